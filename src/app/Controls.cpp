@@ -1,0 +1,125 @@
+#include "Controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <cmath>
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+            height / kTwipsPerPixel};
+}
+
+QColor ToQColor(ColorValue value) { return {GetRed(value), GetGreen(value), GetBlue(value)}; }
+
+ColorValue FromQColor(const QColor& color) {
+    return ComposeColor(color.red(), color.green(), color.blue());
+}
+
+Slider::Slider(int minimum, int maximum, QWidget* parent) : QSlider(Qt::Vertical, parent) {
+    setRange(minimum, maximum);
+    setSingleStep(1);
+    setPageStep(5);
+    setTickPosition(QSlider::NoTicks);
+    // Minimum at the top; Up, Page Up and Home then move the thumb up as well.
+    setInvertedAppearance(true);
+    setInvertedControls(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // Writes from code block signals (SetValue), so every change that arrives here is the user's.
+    connect(this, &QSlider::valueChanged, this, [this] { emit Scroll(); });
+}
+
+void Slider::SetValue(int value) {
+    const QSignalBlocker blocker(this);
+    setValue(value);
+}
+
+void Slider::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown();
+    QSlider::mousePressEvent(event);
+}
+
+void Slider::mouseReleaseEvent(QMouseEvent* event) {
+    QSlider::mouseReleaseEvent(event);
+    emit MouseUp();
+}
+
+void Slider::focusInEvent(QFocusEvent* event) {
+    QSlider::focusInEvent(event);
+    emit GotFocus();
+}
+
+void Slider::focusOutEvent(QFocusEvent* event) {
+    QSlider::focusOutEvent(event);
+    emit LostFocus();
+}
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignCenter); }
+
+void TextField::SetText(const QString& text) {
+    const QSignalBlocker blocker(this);
+    setText(text);
+}
+
+void TextField::SetBackColor(ColorValue color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ToQColor(color));
+    setPalette(p);
+}
+
+void TextField::keyReleaseEvent(QKeyEvent* event) {
+    QLineEdit::keyReleaseEvent(event);
+    if (!event->isAutoRepeat()) emit KeyUp(event->key());
+}
+
+void TextField::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    emit DblClick();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (rect().contains(event->position().toPoint())) emit Click();
+}
+
+PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    setAutoFillBackground(true);
+}
+
+void PictureBox::SetImage(QImage image) {
+    image_ = std::move(image);
+    update();
+}
+
+QPoint PictureBox::ImagePixelAt(QPointF widgetPos) const {
+    // Image pixels are drawn one per device-independent pixel, so the logical position is the
+    // pixel even on a screen with a device-pixel ratio above 1.
+    const QPointF inside = widgetPos - contentsRect().topLeft();
+    const QPoint pixel(static_cast<int>(std::floor(inside.x())),
+                       static_cast<int>(std::floor(inside.y())));
+    if (!contentsRect().contains(widgetPos.toPoint()) || !image_.rect().contains(pixel)) {
+        return {-1, -1};
+    }
+    return pixel;
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (image_.isNull()) return;
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    painter.drawImage(contentsRect().topLeft(), image_);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown(event->button(), ImagePixelAt(event->position()));
+    QFrame::mousePressEvent(event);
+}
+
+QCursor HandCursor() { return QCursor(QPixmap(QStringLiteral(":/cursor-hand.png")), 6, 0); }
+
+QCursor CrossCursor() { return QCursor(QPixmap(QStringLiteral(":/cursor-cross.png")), 15, 15); }

@@ -1,0 +1,99 @@
+// Пигмик — the small set of controls the windows are built from.
+//
+// Each control reports only what the user does. Writes from code go through the Set* helpers,
+// which block the control's own change signals, so no handler ever runs because code wrote a
+// value or a text.
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+
+#include "ColorValue.h"
+
+// Positions and sizes are designed in twips; 15 twips make one device-independent pixel.
+inline constexpr int kTwipsPerPixel = 15;
+QRect TwipsRect(int left, int top, int width, int height);
+
+QColor ToQColor(ColorValue value);
+ColorValue FromQColor(const QColor& color);
+
+// A vertical slider whose minimum is at the top, like the classic trackbar.
+class Slider : public QSlider {
+    Q_OBJECT
+public:
+    Slider(int minimum, int maximum, QWidget* parent);
+    // Moves the thumb without raising Scroll.
+    void SetValue(int value);
+
+signals:
+    void Scroll();  // the user moved the thumb (drag, channel click, arrow, page, Home, End)
+    void MouseDown();
+    void MouseUp();
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+// A single-line text field with the KeyUp and DblClick events.
+class TextField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextField(QWidget* parent);
+    void SetText(const QString& text);
+    void SetBackColor(ColorValue color);
+
+signals:
+    void KeyUp(int key);  // a Qt::Key, after the field has handled the key
+    void DblClick();
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// A label that reports clicks.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A picture area with the classic two-pixel sunken border; the image sits unscaled at the
+// top-left corner of the inside. MouseDown reports the image pixel under the pointer.
+class PictureBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent);
+    void SetImage(QImage image);
+    const QImage& Image() const { return image_; }
+    // The image pixel under a widget position; (-1, -1) when the position misses the image.
+    QPoint ImagePixelAt(QPointF widgetPos) const;
+
+signals:
+    void MouseDown(Qt::MouseButton button, QPoint imagePixel);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QImage image_;
+};
+
+// A cursor from the program's resources (":/cursor-hand.png", ":/cursor-cross.png").
+QCursor HandCursor();
+QCursor CrossCursor();

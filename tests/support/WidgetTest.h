@@ -1,0 +1,52 @@
+// Helpers shared by the widget tests.
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "Form1.h"
+#include "Form3.h"
+
+// The texts of the level fields and the value fields, for comparing in one go.
+inline QStringList LevelTexts(const Form1& f) {
+    QStringList texts;
+    for (const TextField* t : f.Text1) texts << t->text();
+    return texts;
+}
+
+inline QStringList ValueTexts(const Form1& f) {
+    QStringList texts;
+    for (const TextField* t : f.Text2) texts << t->text();
+    return texts;
+}
+
+inline QList<int> SliderValues(const Form1& f) {
+    QList<int> values;
+    for (const Slider* s : f.Slider1) values << s->value();
+    return values;
+}
+
+// Puts a colour on the sliders from code and refreshes, as the slider-driven sources do.
+inline void ShowThroughSliders(Form1& f, ColorValue color) {
+    f.Slider1[0]->SetValue(-GetRed(color));
+    f.Slider1[1]->SetValue(-GetGreen(color));
+    f.Slider1[2]->SetValue(-GetBlue(color));
+    f.Cvet();
+}
+
+// A value-driven refresh, as the swatch grid does it.
+inline void ShowThroughValue(Form1& f, ColorValue color) {
+    f.PickedColor = color;
+    f.LabelTextCvetPredvar();
+    f.LabelTextCvet();
+}
+
+#define PIGMIK_WIDGET_TEST_MAIN(TestClass)                      \
+    int main(int argc, char* argv[]) {                          \
+        QApplication app(argc, argv);                           \
+        QApplication::setStyle(QStringLiteral("Fusion"));       \
+        TestClass test;                                         \
+        return QTest::qExec(&test, argc, argv);                 \
+    }
