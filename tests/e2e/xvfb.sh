@@ -17,7 +17,7 @@ start_xvfb() {
 wait_window() {
     local name=$1 id
     for _ in $(seq 1 400); do
-        id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
+        id=$( (xdotool search --onlyvisible --name "^$name\$" 2>/dev/null || true) | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.025
     done

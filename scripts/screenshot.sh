@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot: the main window and the preview under an Xvfb of its own.
+# Usage: scripts/screenshot.sh [OUTPUT.png] (default docs/screenshot.png); needs build/pigmik.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-docs/screenshot.png}
+XVFB_SCREEN=640x400x24
+source tests/e2e/xvfb.sh
+start_xvfb
+unset QT_QPA_PLATFORM
+xsetroot -solid '#3b4252'
+build/pigmik >/dev/null 2>&1 &
+pid=$!
+wait_window "Пигмик ver. 5.1" >/dev/null
+sleep 0.5
+import -window root "$out"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+echo "wrote $out"
