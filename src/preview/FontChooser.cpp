@@ -81,7 +81,7 @@ FontChooser::FontChooser(const FontRequest& request, QWidget* parent) : QDialog(
     if (request.PointSize <= 0 && request.Font.Height != 0) {
         points = std::abs(request.Font.Height) * 72.0 / logicalDpiY();
     }
-    Size->setCurrentText(points > 0 ? SizeText(std::round(points * 10) / 10) : QString());
+    Size->setCurrentText(points > 0 ? SizeText(ToInt32(points * 10) / 10.0) : QString());
 
     Bold = new QCheckBox(QStringLiteral("Полужирный"), this);
     Bold->setObjectName(QStringLiteral("Bold"));
@@ -159,7 +159,7 @@ std::optional<double> FontChooser::ChosenSize() const {
     bool ok = false;
     const double points = text.toDouble(&ok);
     if (!ok || !(points >= kSmallestSize && points <= kLargestSize)) return std::nullopt;
-    return std::round(points * 10) / 10;
+    return ToInt32(points * 10) / 10.0;
 }
 
 void FontChooser::WriteAnswer(FontRequest& request) const {
