@@ -3,7 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <cmath>
+#include <utility>
 
 #include "Controls.h"
 #include "PreviewGeometry.h"
@@ -21,6 +21,26 @@ void SetRoleColor(QWidget* w, QPalette::ColorRole role, ColorValue color) {
 }
 
 constexpr double kLargestFontSize = 1638;
+
+// The toolkit's edit menu for the sample, with the Russian captions of the rest of the program.
+QMenu* EditMenu(QTextEdit* field) {
+    static const std::pair<const char*, const char*> kCaptions[] = {
+        {"edit-undo", "&Отменить"},      {"edit-redo", "&Повторить"}, {"edit-cut", "&Вырезать"},
+        {"edit-copy", "&Копировать"},    {"edit-paste", "Вст&авить"}, {"edit-delete", "&Удалить"},
+        {"select-all", "Выделить &всё"},
+    };
+    QMenu* menu = field->createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        for (const auto& [name, caption] : kCaptions) {
+            if (action->objectName() != QLatin1String(name)) continue;
+            const QString shortcut = action->text().section(QLatin1Char('\t'), 1);
+            QString text = QString::fromUtf8(caption);
+            if (!shortcut.isEmpty()) text += QLatin1Char('\t') + shortcut;
+            action->setText(text);
+        }
+    }
+    return menu;
+}
 
 }  // namespace
 
@@ -222,7 +242,11 @@ void Form3::AdoptScreenPosition() {
 bool Form3::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text1->viewport()) return Text1Event(event);
     if (watched == Text2->viewport()) return Text2Event(event);
-    if (watched == Text2 && event->type() == QEvent::FocusIn) Text2_GotFocus();
+    if (watched == Text2 && event->type() == QEvent::FocusIn) {
+        // The grip never gets to show a caret of its own.
+        Text2_GotFocus();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -246,7 +270,7 @@ bool Form3::Text1Event(QEvent* event) {
             const bool moved = windowTwips_.topLeft() != pressWindowAt_;
             Text1_MouseUp();
             if (mouse->button() == Qt::RightButton && !moved) {
-                QMenu* menu = Text1->createStandardContextMenu();
+                QMenu* menu = EditMenu(Text1);
                 menu->setAttribute(Qt::WA_DeleteOnClose);
                 menu->popup(mouse->globalPosition().toPoint());
             }

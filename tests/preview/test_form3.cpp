@@ -235,6 +235,11 @@ class Form3Test : public QObject {
         QTest::mouseClick(p.Sample(), Qt::RightButton, {}, {40, 20});
         QMenu* menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        QStringList captions;
+        for (const QAction* action : menu->actions()) captions << action->text();
+        QVERIFY2(captions.contains(QStringLiteral("&Копировать\tCtrl+C")),
+                 qPrintable(captions.join('|')));
+        QVERIFY(captions.contains(QStringLiteral("Выделить &всё\tCtrl+A")));
         menu->close();
         QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
         p.Drag(p.Sample(), {40, 20}, {5, 0}, Qt::RightButton);
