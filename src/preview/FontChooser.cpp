@@ -11,7 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 #include "Controls.h"

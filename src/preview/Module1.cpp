@@ -4,8 +4,8 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "FontChooser.h"
 #include "ReadNumber.h"

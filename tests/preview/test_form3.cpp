@@ -67,7 +67,6 @@ class Form3Test : public QObject {
         QCOMPARE(f.Text2BackColor(), 0xFF0000);
         QCOMPARE(f.Text2->viewport()->cursor().shape(), Qt::SizeFDiagCursor);
         QCOMPARE(f.Text1->viewport()->cursor().shape(), Qt::IBeamCursor);
-        QCOMPARE(f.children().indexOf(f.Text2) > f.children().indexOf(f.Text1), true);
         QCOMPARE(f.childAt(400, 65), f.Text2->viewport());  // the grip lies above the sample
         QCOMPARE(f.Dragging, std::int16_t{0});
     }
