@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "Form3.h"
+#include "PreviewButtons.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ Form1::Form1(QWidget* parent)
     // Load: the preview is on screen before the main window.
     form3_ = std::make_unique<Form3>();
     form3_->show();
+    previewButtons_ = std::make_unique<PreviewButtons>(*this);
 
     Picture2->hide();
     List1->hide();

@@ -13,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class Form3;
+class PreviewButtons;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     void Check2_Click();
 
     Form3& Preview() { return *form3_; }
+    PreviewButtons& PreviewHandlers() { return *previewButtons_; }
 
     // The current colour and its derived forms; nothing else in the program keeps a copy.
     ColorValue PickedColor = 0;
@@ -75,4 +77,5 @@ private:
     void WriteHexText();
 
     std::unique_ptr<Form3> form3_;
+    std::unique_ptr<PreviewButtons> previewButtons_;
 };

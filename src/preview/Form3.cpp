@@ -1,6 +1,12 @@
 #include "Form3.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <utility>
+
 #include "Controls.h"
+#include "PreviewGeometry.h"
 
 namespace {
 
@@ -14,13 +20,35 @@ void SetRoleColor(QWidget* w, QPalette::ColorRole role, ColorValue color) {
     w->setPalette(p);
 }
 
+constexpr double kLargestFontSize = 1638;
+
+// The toolkit's edit menu for the sample, with the Russian captions of the rest of the program.
+QMenu* EditMenu(QTextEdit* field) {
+    static const std::pair<const char*, const char*> kCaptions[] = {
+        {"edit-undo", "&Отменить"},      {"edit-redo", "&Повторить"}, {"edit-cut", "&Вырезать"},
+        {"edit-copy", "&Копировать"},    {"edit-paste", "Вст&авить"}, {"edit-delete", "&Удалить"},
+        {"select-all", "Выделить &всё"},
+    };
+    QMenu* menu = field->createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        for (const auto& [name, caption] : kCaptions) {
+            if (action->objectName() != QLatin1String(name)) continue;
+            const QString shortcut = action->text().section(QLatin1Char('\t'), 1);
+            QString text = QString::fromUtf8(caption);
+            if (!shortcut.isEmpty()) text += QLatin1Char('\t') + shortcut;
+            action->setText(text);
+        }
+    }
+    return menu;
+}
+
 }  // namespace
 
 Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Form3"));
     setAccessibleName(QStringLiteral("Образец текста"));
-    setGeometry(TwipsRect(1005, 1005, 6120, 1050));
+    CursorSource = [] { return QCursor::pos(); };
 
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);
@@ -32,10 +60,14 @@ Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     Text1->setFont(font);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1->setTabChangesFocus(false);
+    // Tab goes to the grip, which hands the focus straight back: no tab character is typed.
+    Text1->setTabChangesFocus(true);
+    Text1->setAcceptRichText(false);
     Text1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     Text1->setPlainText(QStringLiteral("Введите Ваш текст"));
-    Text1->setGeometry(-1, 0, 6135 / kTwipsPerPixel, 1050 / kTwipsPerPixel);
+    Text1->viewport()->setMouseTracking(true);
+    Text1->viewport()->installEventFilter(this);
+    text1Cursor_ = Text1->viewport()->cursor();
 
     Text2 = new QTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
@@ -44,18 +76,231 @@ Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     Text2->setFont(font);
     Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text2->setGeometry(TwipsRect(5955, 870, 165, 180));
+    Text2->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    Text2->setAcceptDrops(false);
     Text2->viewport()->setCursor(Qt::SizeFDiagCursor);
+    Text2->viewport()->setMouseTracking(true);
+    Text2->viewport()->installEventFilter(this);
+    Text2->installEventFilter(this);
     Text2->raise();
+    setTabOrder(Text1, Text2);
+
+    windowTwips_ = QRect(1005, 1005, 6120, 1050);
+    // The sample starts 15 twips left of the window so that its own left border pixel is hidden.
+    text1Twips_ = QRect(-15, 0, 6135, 1050);
+    text2Twips_ = QRect(5955, 870, 165, 180);
+    ApplyGeometry();
 
     SetText1BackColor(0xC0FFC0);
     SetText1ForeColor(0x000000);
     SetText2BackColor(0xFF0000);
 }
 
-ColorValue Form3::Text1BackColor() const { return RoleColor(Text1, QPalette::Base); }
-ColorValue Form3::Text1ForeColor() const { return RoleColor(Text1, QPalette::Text); }
-ColorValue Form3::Text2BackColor() const { return RoleColor(Text2, QPalette::Base); }
-void Form3::SetText1BackColor(ColorValue color) { SetRoleColor(Text1, QPalette::Base, color); }
-void Form3::SetText1ForeColor(ColorValue color) { SetRoleColor(Text1, QPalette::Text, color); }
-void Form3::SetText2BackColor(ColorValue color) { SetRoleColor(Text2, QPalette::Base, color); }
+ColorValue Form3::Text1BackColor() const {
+    return RoleColor(Text1, QPalette::Base);
+}
+ColorValue Form3::Text1ForeColor() const {
+    return RoleColor(Text1, QPalette::Text);
+}
+ColorValue Form3::Text2BackColor() const {
+    return RoleColor(Text2, QPalette::Base);
+}
+void Form3::SetText1BackColor(ColorValue color) {
+    SetRoleColor(Text1, QPalette::Base, color);
+}
+void Form3::SetText1ForeColor(ColorValue color) {
+    SetRoleColor(Text1, QPalette::Text, color);
+}
+void Form3::SetText2BackColor(ColorValue color) {
+    SetRoleColor(Text2, QPalette::Base, color);
+}
+
+QString Form3::Text1FontName() const {
+    return Text1->font().family();
+}
+double Form3::Text1FontSize() const {
+    return Text1->font().pointSizeF();
+}
+bool Form3::Text1FontBold() const {
+    return Text1->font().bold();
+}
+bool Form3::Text1FontItalic() const {
+    return Text1->font().italic();
+}
+bool Form3::Text1FontUnderline() const {
+    return Text1->font().underline();
+}
+
+bool Form3::SetText1FontName(const QString& name) {
+    if (name.trimmed().isEmpty()) return false;
+    QFont font = Text1->font();
+    font.setFamily(name);
+    SetText1Font(font);
+    return true;
+}
+
+bool Form3::SetText1FontSize(double points) {
+    if (!(points > 0 && points <= kLargestFontSize)) return false;
+    QFont font = Text1->font();
+    font.setPointSizeF(points);
+    SetText1Font(font);
+    return true;
+}
+
+void Form3::SetText1FontBold(bool bold) {
+    QFont font = Text1->font();
+    font.setBold(bold);
+    SetText1Font(font);
+}
+
+void Form3::SetText1FontItalic(bool italic) {
+    QFont font = Text1->font();
+    font.setItalic(italic);
+    SetText1Font(font);
+}
+
+void Form3::SetText1FontUnderline(bool underline) {
+    QFont font = Text1->font();
+    font.setUnderline(underline);
+    SetText1Font(font);
+}
+
+// The sample takes plain text only, so the whole text follows the field's font.
+void Form3::SetText1Font(const QFont& font) {
+    Text1->setFont(font);
+}
+
+void Form3::Text1_MouseDown(QPointF position) {
+    Text1->viewport()->setCursor(Qt::SizeAllCursor);
+    Dragging = 1;
+    const QPoint press = PressTwips(position);
+    PressX = press.x();
+    PressY = press.y();
+    AdoptScreenPosition();
+    pressWindowAt_ = windowTwips_.topLeft();
+}
+
+void Form3::Text1_MouseMove() {
+    CursorPos = CursorSource();
+    if (Dragging != 1) return;
+    const QPoint target = MoveTarget(CursorPos, {PressX, PressY});
+    NewX = target.x();
+    NewY = target.y();
+    windowTwips_.moveTopLeft({NewX, NewY});
+    ApplyGeometry();
+}
+
+void Form3::Text1_MouseUp() {
+    Dragging = 0;
+    Text1->viewport()->setCursor(text1Cursor_);
+}
+
+void Form3::Text2_GotFocus() {
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void Form3::Text2_MouseDown(QPointF position) {
+    Dragging = 1;
+    const QPoint press = PressTwips(position);
+    PressX = press.x();
+    PressY = press.y();
+    AdoptScreenPosition();
+    PressLeft = windowTwips_.x();
+    PressTop = windowTwips_.y();
+}
+
+void Form3::Text2_MouseMove() {
+    CursorPos = CursorSource();
+    if (Dragging != 1) return;
+    const ResizeLayout layout = ResizeTarget(CursorPos, {PressX, PressY}, {PressLeft, PressTop});
+    NewX = layout.grip.x();
+    NewY = layout.grip.y();
+    text2Twips_.moveTopLeft(layout.grip);
+    windowTwips_.setSize(layout.window);
+    text1Twips_.setSize(layout.sample);
+    ApplyGeometry();
+}
+
+void Form3::Text2_MouseUp() {
+    Dragging = 0;
+}
+
+void Form3::ApplyGeometry() {
+    setGeometry(PixelRect(windowTwips_));
+    Text1->setGeometry(PixelRect(text1Twips_));
+    Text2->setGeometry(PixelRect(text2Twips_));
+}
+
+// The twips stay the true position while the program moves the window itself; if something else
+// has placed it (a window manager), its place on the screen wins.
+void Form3::AdoptScreenPosition() {
+    const QPoint shown = geometry().topLeft();
+    if (PixelRect(windowTwips_).topLeft() != shown)
+        windowTwips_.moveTopLeft(shown * kTwipsPerPixel);
+}
+
+bool Form3::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1->viewport()) return Text1Event(event);
+    if (watched == Text2->viewport()) return Text2Event(event);
+    if (watched == Text2 && event->type() == QEvent::FocusIn) {
+        // The grip never gets to show a caret of its own.
+        Text2_GotFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The sample keeps its text editing for the left button; the other buttons only move the window
+// (no paste with the middle button). The context menu comes with the release of a right click
+// that did not move the window, since a menu popping up at the press would take the mouse away.
+bool Form3::Text1Event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            Text1_MouseDown(mouse->position());
+            return mouse->button() != Qt::LeftButton;
+        }
+        case QEvent::MouseMove: {
+            const bool wasDragging = Dragging == 1;
+            Text1_MouseMove();
+            return wasDragging;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool moved = windowTwips_.topLeft() != pressWindowAt_;
+            Text1_MouseUp();
+            if (mouse->button() == Qt::RightButton && !moved) {
+                QMenu* menu = EditMenu(Text1);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(mouse->globalPosition().toPoint());
+            }
+            return mouse->button() != Qt::LeftButton;
+        }
+        case QEvent::MouseButtonDblClick:
+            return static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton;
+        case QEvent::ContextMenu:
+            return static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse;
+        default:
+            return false;
+    }
+}
+
+// The grip is only a handle: every mouse event is a resize, nothing reaches its text.
+bool Form3::Text2Event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            Text2_MouseDown(static_cast<QMouseEvent*>(event)->position());
+            return true;
+        case QEvent::MouseMove:
+            Text2_MouseMove();
+            return true;
+        case QEvent::MouseButtonRelease:
+            Text2_MouseUp();
+            return true;
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+    }
+}
