@@ -13,6 +13,8 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class Form3;
+class Adjusters;
+class ValueFields;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
     void Check2_Click();
 
     Form3& Preview() { return *form3_; }
+    Adjusters& Adjust() { return *adjusters_; }      // sliders, level fields, brightness
+    ValueFields& Values() { return *valueFields_; }  // typed values, copy on double click
 
     // The current colour and its derived forms; nothing else in the program keeps a copy.
     ColorValue PickedColor = 0;
@@ -75,4 +79,6 @@ private:
     void WriteHexText();
 
     std::unique_ptr<Form3> form3_;
+    std::unique_ptr<Adjusters> adjusters_;
+    std::unique_ptr<ValueFields> valueFields_;
 };
