@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <cmath>
 
 QRect TwipsRect(int left, int top, int width, int height) {
@@ -27,8 +28,16 @@ Slider::Slider(int minimum, int maximum, QWidget* parent) : QSlider(Qt::Vertical
     setInvertedAppearance(true);
     setInvertedControls(true);
     setFocusPolicy(Qt::StrongFocus);
-    // Writes from code block signals (SetValue), so every change that arrives here is the user's.
-    connect(this, &QSlider::valueChanged, this, [this] { emit Scroll(); });
+    // Every user move (keys, wheel, channel click, drag) goes through an action that adjusts the
+    // slider position and then sets the value; a value written from code comes without one. An
+    // action that leaves the value where it is raises nothing.
+    connect(this, &QAbstractSlider::actionTriggered, this,
+            [this] { userMove_ = sliderPosition() != value(); });
+    connect(this, &QAbstractSlider::valueChanged, this, [this] {
+        if (!userMove_) return;
+        userMove_ = false;
+        emit Scroll();
+    });
 }
 
 void Slider::SetValue(int value) {
@@ -54,6 +63,18 @@ void Slider::focusInEvent(QFocusEvent* event) {
 void Slider::focusOutEvent(QFocusEvent* event) {
     QSlider::focusOutEvent(event);
     emit LostFocus();
+}
+
+// The wheel steps only a slider that has the keyboard focus, as the keys do, so a handler that
+// prepares on GotFocus has always run before the wheel's first Scroll. A slider under the
+// pointer takes the focus first; in a window that cannot take it, the wheel does nothing.
+void Slider::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSlider::wheelEvent(event);
 }
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignCenter); }

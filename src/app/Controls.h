@@ -40,6 +40,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool userMove_ = false;  // a user action has moved the position; its value change is next
 };
 
 // A single-line text field with the KeyUp and DblClick events.

@@ -10,8 +10,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "Adjusters.h"
 #include "Form3.h"
 #include "PreviewButtons.h"
+#include "ValueFields.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ Form1::Form1(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     BuildControls();
     connect(Check2, &QPushButton::clicked, this, &Form1::Check2_Click);
+    adjusters_ = std::make_unique<Adjusters>(*this);
+    valueFields_ = std::make_unique<ValueFields>(*this);
 
     // Load: the preview is on screen before the main window.
     form3_ = std::make_unique<Form3>();

@@ -14,6 +14,8 @@ class QRadioButton;
 class QTimer;
 class Form3;
 class PreviewButtons;
+class Adjusters;
+class ValueFields;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -34,6 +36,8 @@ public:
 
     Form3& Preview() { return *form3_; }
     PreviewButtons& PreviewHandlers() { return *previewButtons_; }
+    Adjusters& Adjust() { return *adjusters_; }      // sliders, level fields, brightness
+    ValueFields& Values() { return *valueFields_; }  // typed values, copy on double click
 
     // The current colour and its derived forms; nothing else in the program keeps a copy.
     ColorValue PickedColor = 0;
@@ -78,4 +82,6 @@ private:
 
     std::unique_ptr<Form3> form3_;
     std::unique_ptr<PreviewButtons> previewButtons_;
+    std::unique_ptr<Adjusters> adjusters_;
+    std::unique_ptr<ValueFields> valueFields_;
 };

@@ -5,6 +5,7 @@
 #include "ColorCatalogue.h"
 #include "Form1.h"
 #include "Form3.h"
+#include "ValueFields.h"
 
 namespace {
 QString Decimal(int value) { return QString::number(value); }
@@ -55,6 +56,7 @@ void Form1::LabelTextCvet() {
     }
     Text2[2]->SetText(WebName);
     Text2[3]->SetText(RusName);
+    valueFields_->Rewritten({0, 1, 2, 3});  // a flash that ends later shows the new texts
 
     if (SkipPreview == 0) {
         Form3& preview = Preview();
@@ -72,7 +74,10 @@ void Form1::LabelTextCvet() {
     SkipPreview = 0;
 }
 
-void Form1::Check2_Click() { WriteHexText(); }
+void Form1::Check2_Click() {
+    WriteHexText();
+    valueFields_->Rewritten({1});
+}
 
 // Only the stored upper-case parts are re-cased, so the letter case can be flipped any number
 // of times without touching anything else.
