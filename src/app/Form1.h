@@ -12,7 +12,11 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class Form2;
 class Form3;
+class about;
+class AboutLinks;
+class ScreenCapture;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -32,6 +36,11 @@ public:
     void Check2_Click();
 
     Form3& Preview() { return *form3_; }
+    // The capture and About windows load at their first use and stay loaded until Unload.
+    Form2& CaptureWindow();
+    about& AboutWindow();
+    ScreenCapture& Capture() { return *capture_; }
+    AboutLinks& Links() { return *links_; }
 
     // The current colour and its derived forms; nothing else in the program keeps a copy.
     ColorValue PickedColor = 0;
@@ -75,4 +84,8 @@ private:
     void WriteHexText();
 
     std::unique_ptr<Form3> form3_;
+    std::unique_ptr<Form2> form2_;
+    std::unique_ptr<about> about_;
+    std::unique_ptr<ScreenCapture> capture_;
+    std::unique_ptr<AboutLinks> links_;
 };
