@@ -41,8 +41,7 @@ void SnapshotPicture::paintEvent(QPaintEvent* event) {
     painter.drawImage(QPointF(0, 0), image_);
 }
 
-QPointF SnapshotPicture::PressPosition(const QMouseEvent* event) const {
-    const QPointF pos = mapFromGlobal(event->globalPosition());
+QPointF SnapshotPicture::PressPosition(QPointF pos) const {
     const qreal ratio = devicePixelRatioF();
     if (ratio == 1.0) return pos;
     // On a high-density screen the press comes rounded to whole device-independent pixels,
@@ -58,7 +57,7 @@ QPointF SnapshotPicture::PressPosition(const QMouseEvent* event) const {
 }
 
 void SnapshotPicture::mousePressEvent(QMouseEvent* event) {
-    emit MouseDown(PressPosition(event));
+    emit MouseDown(PressPosition(event->position()));
     event->accept();
 }
 
@@ -111,7 +110,7 @@ void Form2::BackToMainWindow() {
 void Form2::mousePressEvent(QMouseEvent* event) {
     // A press on the last device pixels of a high-density screen rounds to a position just
     // outside the picture and arrives here instead.
-    Picture1_MouseDown(Picture1->PressPosition(event));
+    Picture1_MouseDown(Picture1->PressPosition(Picture1->mapFrom(this, event->position())));
     event->accept();
 }
 

@@ -22,8 +22,8 @@ class SnapshotPicture : public QWidget {
     QPoint ImagePixelAt(QPointF widgetPos) const;
     // The colour shown at a widget position: the image pixel, or the background beside it.
     ColorValue ColorAt(QPointF widgetPos) const;
-    // Where a press happened, to the device pixel.
-    QPointF PressPosition(const QMouseEvent* event) const;
+    // Where a press at a position of this widget happened, to the device pixel.
+    QPointF PressPosition(QPointF pos) const;
 
   signals:
     void MouseDown(QPointF widgetPos);  // any button
