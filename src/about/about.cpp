@@ -100,7 +100,9 @@ about::about()
 void about::ShowCentred() {
     if (!isVisible()) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = geometry();
+            // The frame is known once the window has been on screen; before that it counts as
+            // the window alone.
+            QRect frame = frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
             move(frame.topLeft());
         }

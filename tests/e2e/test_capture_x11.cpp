@@ -13,6 +13,7 @@
 #include "Form2.h"
 #include "ScreenCapture.h"
 #include "WidgetTest.h"
+#include "about.h"
 
 namespace {
 
@@ -108,13 +109,20 @@ class CaptureX11Test : public QObject {
         QTest::qWait(50);
     }
 
-    // A real click on "Захват", then the snapshot on screen.
-    static void StartCapture(Form1& f) {
-        Press(DeviceCentre(f.Command4), 1);
-        QTRY_VERIFY(!f.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(LoadedForm2() && LoadedForm2()->isVisible(), 5000);
-        QVERIFY(QTest::qWaitForWindowExposed(LoadedForm2()));
+    // A click on "Захват" (a real one unless the button is covered), then the snapshot on
+    // screen; null if it never came.
+    static Form2* StartCapture(Form1& f, bool realClick = true) {
+        if (realClick) {
+            Press(DeviceCentre(f.Command4), 1);
+        } else {
+            QTest::mouseClick(f.Command4, Qt::LeftButton);
+        }
+        if (!QTest::qWaitFor([&] { return LoadedForm2() && LoadedForm2()->isVisible(); }, 5000)) {
+            return nullptr;
+        }
+        if (f.isVisible() || !QTest::qWaitForWindowExposed(LoadedForm2())) return nullptr;
         QTest::qWait(50);
+        return LoadedForm2();
     }
 
   private slots:
@@ -161,8 +169,8 @@ class CaptureX11Test : public QObject {
         f.Slider1[3]->SetValue(-12);
         QSignalSpy mouseUps(f.Slider1[3], &Slider::MouseUp);
 
-        StartCapture(f);
-        Form2* form2 = LoadedForm2();
+        Form2* form2 = StartCapture(f);
+        QVERIFY(form2);
         Press(device, button);
         QTRY_VERIFY(f.isVisible());
         QTRY_VERIFY(!form2->isVisible());
@@ -188,11 +196,22 @@ class CaptureX11Test : public QObject {
     void theSnapshotShowsTheScreenWithoutTheMainWindow() {
         Form1 f;
         Open(f);
-        const QRectF logical(f.geometry());
-        const QRect mainWindow(QPointF(logical.topLeft() * Ratio()).toPoint(),
-                               QPointF(logical.bottomRight() * Ratio()).toPoint());
-        StartCapture(f);
-        Form2* form2 = LoadedForm2();
+        const auto device = [](QRect r) {
+            return QRect((QPointF(r.topLeft()) * Ratio()).toPoint(), r.size() * Ratio());
+        };
+        const QRect mainWindow = device(f.geometry());
+        // The About window, open in the bottom-left corner, stays for the snapshot too.
+        Press(DeviceCentre(f.Command3), 1);
+        QTRY_VERIFY(f.AboutWindow().isVisible());
+        about& a = f.AboutWindow();
+        a.move(0, QGuiApplication::primaryScreen()->geometry().height() - a.height());
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        QTest::qWait(50);
+        const QRect aboutWindow = device(a.geometry());
+        const QPoint aboutBackground =
+            ((QPointF(a.mapToGlobal(QPoint(20, 210)))) * Ratio()).toPoint();
+        Form2* form2 = StartCapture(f, false);  // the About window may cover the button
+        QVERIFY(form2);
         QScreen* screen = QGuiApplication::primaryScreen();
         QCOMPARE(form2->geometry(), screen->virtualGeometry());
         QCOMPARE(form2->geometry().topLeft(), QPoint(0, 0));
@@ -207,12 +226,16 @@ class CaptureX11Test : public QObject {
         for (int y = mainWindow.top(); y <= mainWindow.bottom(); y += 37) {
             for (int x = mainWindow.left(); x <= mainWindow.right(); x += 41) {
                 const QPoint p(x, y);
+                if (aboutWindow.contains(p)) continue;
                 QVERIFY2(SnapshotAt(*form2, p) == RootColor(p),
                          qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
         }
         // The preview window stayed and is in the snapshot, in its colour.
         QCOMPARE(SnapshotAt(*form2, DeviceCentre(&f.Preview()) + QPoint(0, 25)), 5275647);
+        QCOMPARE(SnapshotAt(*form2, aboutBackground),
+                 FromQColor(a.palette().color(QPalette::Window)));
+        QVERIFY(a.isVisible());
         // And the capture window shows exactly that snapshot on the screen.
         QImage onScreen = screen->grabWindow(0).toImage();
         QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32),
@@ -226,7 +249,7 @@ class CaptureX11Test : public QObject {
         Open(f);
         f.Preview().SetText1BackColor(0xC08040);  // a colour the main window does not hold
         QTest::qWait(50);
-        StartCapture(f);
+        QVERIFY(StartCapture(f));
         Press(DeviceCentre(&f.Preview()) + QPoint(-100, 25), 3);
         QTRY_VERIFY(f.isVisible());
         QCOMPARE(ValueTexts(f), (QStringList{"12615744", "4080C0", "", ""}));
@@ -238,7 +261,7 @@ class CaptureX11Test : public QObject {
         Open(f);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QCOMPARE(Run(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"}), "before");
-        StartCapture(f);
+        QVERIFY(StartCapture(f));
         const QByteArray targets =
             Run(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "TARGETS", "-o"});
         QVERIFY2(targets.contains("image/png"), targets.constData());
@@ -256,16 +279,15 @@ class CaptureX11Test : public QObject {
     void laterCapturesReuseTheWindowWithANewSnapshot() {
         Form1 f;
         Open(f);
-        StartCapture(f);
-        Form2* first = LoadedForm2();
+        Form2* first = StartCapture(f);
+        QVERIFY(first);
         Press(QPoint(5, 1000), 1);
         QTRY_VERIFY(f.isVisible());
         QCOMPARE(f.ShownColor, RootColor(QPoint(5, 1000)));
         QVERIFY(!first->Picture1->Image().isNull());  // kept while hidden
 
         Run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#123456")});
-        StartCapture(f);
-        QCOMPARE(LoadedForm2(), first);
+        QCOMPARE(StartCapture(f), first);
         Press(QPoint(5, 1000), 1);
         QTRY_VERIFY(f.isVisible());
         QCOMPARE(f.ShownColor, 0x563412);
@@ -305,8 +327,8 @@ class CaptureX11Test : public QObject {
         Form1 f;
         Open(f);
         const QRect before = f.geometry();
-        StartCapture(f);
-        Form2* form2 = LoadedForm2();
+        Form2* form2 = StartCapture(f);
+        QVERIFY(form2);
         if (escape) {
             QTRY_VERIFY(form2->isActiveWindow());
             Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
