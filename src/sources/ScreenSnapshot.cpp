@@ -10,22 +10,25 @@ QImage GrabWholeScreen() {
     if (!primary) return {};
     const QList<QScreen*> screens = primary->virtualSiblings();
     if (screens.size() == 1) return primary->grabWindow(0).toImage();
+    QList<MonitorPicture> monitors;
+    for (QScreen* screen : screens)
+        monitors.append({screen->geometry(), screen->grabWindow(0).toImage()});
+    return ComposeDesktop(primary->virtualGeometry(), primary->devicePixelRatio(), monitors);
+}
 
-    // Several monitors: each is grabbed on its own and put where it lies on the desktop.
-    const QRect desktop = primary->virtualGeometry();
-    const qreal ratio = primary->devicePixelRatio();
-    QImage canvas(desktop.size() * ratio, QImage::Format_RGB32);
+QImage ComposeDesktop(QRect desktop, qreal ratio, const QList<MonitorPicture>& monitors) {
+    QImage canvas((QSizeF(desktop.size()) * ratio).toSize(), QImage::Format_RGB32);
     canvas.setDevicePixelRatio(ratio);
     canvas.fill(Qt::black);
-    bool grabbed = false;
-    {
-        QPainter painter(&canvas);
-        for (QScreen* screen : screens) {
-            const QPixmap shot = screen->grabWindow(0);
-            if (shot.isNull()) continue;
-            painter.drawPixmap(screen->geometry().topLeft() - desktop.topLeft(), shot);
-            grabbed = true;
-        }
+    bool any = false;
+    QPainter painter(&canvas);
+    for (const MonitorPicture& monitor : monitors) {
+        if (monitor.picture.isNull()) continue;
+        const QRect place = monitor.geometry.translated(-desktop.topLeft());
+        painter.setClipRect(place);  // a picture never spills onto a neighbour
+        painter.drawImage(place.topLeft(), monitor.picture);
+        any = true;
     }
-    return grabbed ? canvas : QImage();
+    painter.end();
+    return any ? canvas : QImage();
 }
