@@ -104,6 +104,7 @@ void Form2::Cancel() {
 
 void Form2::BackToMainWindow() {
     form1_.show();
+    form1_.activateWindow();
     hide();
 }
 
