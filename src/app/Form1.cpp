@@ -11,9 +11,13 @@
 #include <QTimer>
 
 #include "Adjusters.h"
+#include "AboutLinks.h"
+#include "Form2.h"
 #include "Form3.h"
 #include "PreviewButtons.h"
+#include "ScreenCapture.h"
 #include "ValueFields.h"
+#include "about.h"
 
 namespace {
 
@@ -60,6 +64,8 @@ Form1::Form1(QWidget* parent)
     connect(Check2, &QPushButton::clicked, this, &Form1::Check2_Click);
     adjusters_ = std::make_unique<Adjusters>(*this);
     valueFields_ = std::make_unique<ValueFields>(*this);
+    capture_ = std::make_unique<ScreenCapture>(*this);
+    links_ = std::make_unique<AboutLinks>(*this);
 
     // Load: the preview is on screen before the main window.
     form3_ = std::make_unique<Form3>();
@@ -88,8 +94,20 @@ void Form1::ShowCentred() {
 
 void Form1::closeEvent(QCloseEvent* event) {
     // Unload: the other windows go with the main window, whether or not they were ever shown.
+    if (form2_) form2_->close();
     if (form3_) form3_->close();
+    if (about_) about_->close();
     event->accept();
+}
+
+Form2& Form1::CaptureWindow() {
+    if (!form2_) form2_ = std::make_unique<Form2>(*this);
+    return *form2_;
+}
+
+about& Form1::AboutWindow() {
+    if (!about_) about_ = std::make_unique<about>();
+    return *about_;
 }
 
 void Form1::BuildControls() {

@@ -12,10 +12,14 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class Form2;
 class Form3;
 class PreviewButtons;
 class Adjusters;
 class ValueFields;
+class about;
+class AboutLinks;
+class ScreenCapture;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -38,6 +42,11 @@ public:
     PreviewButtons& PreviewHandlers() { return *previewButtons_; }
     Adjusters& Adjust() { return *adjusters_; }      // sliders, level fields, brightness
     ValueFields& Values() { return *valueFields_; }  // typed values, copy on double click
+    // The capture and About windows load at their first use and stay loaded until Unload.
+    Form2& CaptureWindow();
+    about& AboutWindow();
+    ScreenCapture& Capture() { return *capture_; }
+    AboutLinks& Links() { return *links_; }
 
     // The current colour and its derived forms; nothing else in the program keeps a copy.
     ColorValue PickedColor = 0;
@@ -84,4 +93,8 @@ private:
     std::unique_ptr<PreviewButtons> previewButtons_;
     std::unique_ptr<Adjusters> adjusters_;
     std::unique_ptr<ValueFields> valueFields_;
+    std::unique_ptr<Form2> form2_;
+    std::unique_ptr<about> about_;
+    std::unique_ptr<ScreenCapture> capture_;
+    std::unique_ptr<AboutLinks> links_;
 };

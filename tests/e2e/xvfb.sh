@@ -1,16 +1,24 @@
 # Sourced by the end-to-end tests: starts an Xvfb of the test's own on a free display and stops
 # it when the test exits.
 start_xvfb() {
-    local fifo
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fifo" 2>/dev/null &
-    XVFB_PID=$!
-    local number
-    read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
-    rm -f "$fifo"
-    export DISPLAY=":$number"
-    trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null' EXIT
+    local fifo number
+    for _ in 1 2 3; do
+        fifo=$(mktemp -u)
+        mkfifo "$fifo"
+        Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fifo" 2>/dev/null &
+        XVFB_PID=$!
+        read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
+        rm -f "$fifo"
+        export DISPLAY=":$number"
+        trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null' EXIT
+        # A server that took the display number of one just ending (another test's) can lose
+        # its socket to that one's clean-up; such a server takes no client, so start anew.
+        xdpyinfo >/dev/null 2>&1 && sleep 0.2 && xdpyinfo >/dev/null 2>&1 && return 0
+        kill $XVFB_PID 2>/dev/null
+        wait $XVFB_PID 2>/dev/null
+    done
+    echo "Xvfb takes no connections" >&2
+    exit 1
 }
 
 # Waits until a visible window with the given name exists and prints its id.

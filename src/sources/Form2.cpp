@@ -1,0 +1,132 @@
+#include "Form2.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <cmath>
+
+#include "Controls.h"
+#include "Form1.h"
+#include "PointerPosition.h"
+
+SnapshotPicture::SnapshotPicture(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);  // the system window colour wherever no image is
+}
+
+void SnapshotPicture::SetImage(QImage image) {
+    image_ = std::move(image);
+    update();
+}
+
+QPoint SnapshotPicture::ImagePixelAt(QPointF widgetPos) const {
+    // On a high-density screen a device-independent pixel holds several device pixels; the
+    // press position keeps its fraction, so the hot spot lands on the exact device pixel.
+    const qreal ratio = image_.isNull() ? 1.0 : image_.devicePixelRatio();
+    return {static_cast<int>(std::floor(widgetPos.x() * ratio)),
+            static_cast<int>(std::floor(widgetPos.y() * ratio))};
+}
+
+ColorValue SnapshotPicture::ColorAt(QPointF widgetPos) const {
+    const QPoint pixel = ImagePixelAt(widgetPos);
+    if (image_.valid(pixel)) return FromQColor(image_.pixelColor(pixel));
+    return FromQColor(palette().color(backgroundRole()));
+}
+
+void SnapshotPicture::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (image_.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), image_);
+}
+
+QPointF SnapshotPicture::PressPosition(QPointF pos) const {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0) return pos;
+    // On a high-density screen the press comes rounded to whole device-independent pixels,
+    // which cannot name every device pixel. The window system knows the pointer's device
+    // pixel; it is taken unless the pointer has plainly moved on since the press.
+    if (const std::optional<QPoint> device = PointerInWindow(*window())) {
+        const QPointF precise = QPointF(*device) / ratio - QPointF(mapTo(window(), QPoint(0, 0)));
+        if (std::abs(precise.x() - pos.x()) <= 1.0 && std::abs(precise.y() - pos.y()) <= 1.0) {
+            return precise;
+        }
+    }
+    return pos;
+}
+
+void SnapshotPicture::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown(PressPosition(event->position()));
+    event->accept();
+}
+
+Form2::Form2(Form1& form1)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      form1_(form1) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
+    setAccessibleName(QStringLiteral("Захват цвета с экрана"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    Picture1 = new SnapshotPicture(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAccessibleName(QStringLiteral("Снимок экрана"));
+    Picture1->setCursor(CrossCursor());
+    connect(Picture1, &SnapshotPicture::MouseDown, this, &Form2::Picture1_MouseDown);
+
+    QRect desktop(0, 0, 4080 / kTwipsPerPixel, 2865 / kTwipsPerPixel);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        desktop = screen->virtualGeometry();
+    setGeometry(desktop);
+    Picture1->setGeometry(0, 0, desktop.width(), desktop.height());
+}
+
+void Form2::ShowSnapshot(QImage snapshot) {
+    Picture1->SetImage(std::move(snapshot));
+    show();
+    raise();
+    activateWindow();  // Escape must reach the window
+}
+
+void Form2::Picture1_MouseDown(QPointF pos) {
+    CapturedColor = Picture1->ColorAt(pos);
+    form1_.Slider1[0]->SetValue(-GetRed(CapturedColor));
+    form1_.Slider1[1]->SetValue(-GetGreen(CapturedColor));
+    form1_.Slider1[2]->SetValue(-GetBlue(CapturedColor));
+    form1_.Cvet();
+    BackToMainWindow();
+}
+
+void Form2::Cancel() {
+    BackToMainWindow();
+}
+
+void Form2::BackToMainWindow() {
+    form1_.show();
+    form1_.activateWindow();
+    hide();
+}
+
+void Form2::mousePressEvent(QMouseEvent* event) {
+    // A press on the last device pixels of a high-density screen rounds to a position just
+    // outside the picture and arrives here instead.
+    Picture1_MouseDown(Picture1->PressPosition(Picture1->mapFrom(this, event->position())));
+    event->accept();
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // Closed from outside (a window manager's key) while showing its snapshot: the program
+    // would be left with no visible window, so this counts as a cancel. The main window's own
+    // unload closes this window from code and is not affected.
+    if (event->spontaneous() && isVisible()) form1_.show();
+    event->accept();
+}
