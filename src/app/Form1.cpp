@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "ColorViews.h"
 #include "Form3.h"
 
 namespace {
@@ -54,6 +55,7 @@ Form1::Form1(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
     BuildControls();
+    colorViews_ = std::make_unique<ColorViews>(*this);
     connect(Check2, &QPushButton::clicked, this, &Form1::Check2_Click);
 
     // Load: the preview is on screen before the main window.

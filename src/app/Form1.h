@@ -12,6 +12,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class ColorViews;
 class Form3;
 
 class Form1 : public QWidget {
@@ -75,4 +76,5 @@ private:
     void WriteHexText();
 
     std::unique_ptr<Form3> form3_;
+    std::unique_ptr<ColorViews> colorViews_;  // the swatch grid, name list and palette
 };
