@@ -111,13 +111,13 @@ int ShownPixel(int devicePixel, qreal origin, qreal ratio) {
 
 }  // namespace
 
-QPoint PictureBox::InsidePixelAt(QPointF widgetPos) const {
+QPoint PictureBox::InsidePixelAt(QPointF windowPos) const {
     // The window's backing store is laid out in device pixels from the window's corner, so the
     // device pixel under the pointer follows from the position within the window.
     const QRect inside = contentsRect();
     const qreal ratio = devicePixelRatioF();
     const QPointF origin = mapTo(window(), QPointF(inside.topLeft())) * ratio;
-    const QPointF device = mapTo(window(), widgetPos) * ratio;
+    const QPointF device = windowPos * ratio;
     // A position from the screen lies on a whole device pixel, give or take the division.
     constexpr qreal kSlack = 1e-6;
     const QPoint pixel(
@@ -130,8 +130,19 @@ QPoint PictureBox::InsidePixelAt(QPointF widgetPos) const {
     return pixel;
 }
 
-QPoint PictureBox::ImagePixelAt(QPointF widgetPos) const {
-    const QPoint pixel = InsidePixelAt(widgetPos);
+QPoint PictureBox::InsidePixelUnder(const QMouseEvent& event) const {
+    // The toolkit rounds an event's widget position to whole device-independent pixels but keeps
+    // the fraction in its window position, which is what tells the device pixels of a scaled
+    // screen apart. An event made by code may carry its widget position there instead.
+    const QPointF fromWidget = mapTo(window(), event.position());
+    const QPointF scene = event.scenePosition();
+    const bool exact =
+        std::abs(scene.x() - fromWidget.x()) <= 0.5 && std::abs(scene.y() - fromWidget.y()) <= 0.5;
+    return InsidePixelAt(exact ? scene : fromWidget);
+}
+
+QPoint PictureBox::ImagePixelUnder(const QMouseEvent& event) const {
+    const QPoint pixel = InsidePixelUnder(event);
     return image_.rect().contains(pixel) ? pixel : QPoint(-1, -1);
 }
 
@@ -180,7 +191,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-    emit MouseDown(event->button(), ImagePixelAt(event->position()));
+    emit MouseDown(event->button(), ImagePixelUnder(*event));
     QFrame::mousePressEvent(event);
 }
 

@@ -84,11 +84,13 @@ public:
     explicit PictureBox(QWidget* parent);
     void SetImage(QImage image);
     const QImage& Image() const { return image_; }
-    // The pixel of the inside (the image's coordinates, image or not) drawn under a widget
-    // position; (-1, -1) when the position is on the border or outside.
-    QPoint InsidePixelAt(QPointF widgetPos) const;
-    // The image pixel under a widget position; (-1, -1) when the position misses the image.
-    QPoint ImagePixelAt(QPointF widgetPos) const;
+    // The pixel of the inside (the image's coordinates, image or not) drawn at a position in
+    // the window; (-1, -1) on the border or outside.
+    QPoint InsidePixelAt(QPointF windowPos) const;
+    // The same under the pointer of a mouse event on this area, and the image pixel under it,
+    // (-1, -1) when the pointer misses the image.
+    QPoint InsidePixelUnder(const QMouseEvent& event) const;
+    QPoint ImagePixelUnder(const QMouseEvent& event) const;
 
 signals:
     void MouseDown(Qt::MouseButton button, QPoint imagePixel);

@@ -94,8 +94,8 @@ void ColorViews::ShowViews(bool palette, bool grid, bool list) {
     form_.List1->setVisible(list);
 }
 
-int ColorViews::LabelAt(QPointF picturePos) const {
-    const QPoint pixel = form_.Picture3->InsidePixelAt(picturePos);
+int ColorViews::LabelAt(const QMouseEvent& event) const {
+    const QPoint pixel = form_.Picture3->InsidePixelUnder(event);
     if (pixel.x() < 0) return 0;
     // The row of background under the picture counts to the bottom row of swatches above it.
     const int cell = SwatchGrid::CellAt(pixel.x(), std::min(pixel.y(), SwatchGrid::kHeight - 1));
@@ -166,7 +166,7 @@ void ColorViews::GridMouseEvent(QEvent* event) {
     }
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton) return;
-    const int label = LabelAt(mouse->position());
+    const int label = LabelAt(*mouse);
     if (event->type() == QEvent::MouseButtonPress) {
         pressedLabel_ = label;
         return;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPoint>
 
+class QMouseEvent;
+
 class Form1;
 
 class ColorViews : public QObject {
@@ -20,8 +22,9 @@ class ColorViews : public QObject {
     static QImage SwatchPicture();
     static QImage PalettePicture();
 
-    // The label (1..140) over the swatch under a position in Picture3, 0 for none.
-    int LabelAt(QPointF picturePos) const;
+    // The label (1..140) over the swatch under the pointer of a mouse event on Picture3, 0 for
+    // none.
+    int LabelAt(const QMouseEvent& event) const;
 
     void Option4_Click();
     void Option5_Click();
