@@ -1,7 +1,6 @@
 #include "PaletteImage.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace PaletteImage {
 namespace {
@@ -37,65 +36,77 @@ constexpr std::array<std::array<int, kRows>, kColumns> kSamples{{
 // clang-format on
 
 // The level of one channel (shift 16 red, 8 green, 0 blue) of an RRGGBB sample.
-int Channel(int rrggbb, int shift) {
+constexpr int Channel(int rrggbb, int shift) {
     return (rrggbb >> shift) & 0xFF;
+}
+
+constexpr ColorValue Compose(int red, int green, int blue) {
+    return red + 256 * green + 65536 * blue;
 }
 
 // The last sample index whose position is at or before p, kept one short of the end so that
 // there is always a next sample to interpolate toward.
 template <std::size_t N>
-std::size_t SegmentOf(const std::array<int, N>& positions, int p) {
+constexpr std::size_t SegmentOf(const std::array<int, N>& positions, int p) {
     const auto it = std::upper_bound(positions.begin(), positions.end(), p);
     return std::clamp<std::size_t>(static_cast<std::size_t>(it - positions.begin()), 1, N - 1) - 1;
 }
 
 // numerator / denominator rounded to the nearest integer, halves to the even neighbour. Both
 // are non-negative, so the arithmetic is exact.
-int RoundedQuotient(std::int64_t numerator, std::int64_t denominator) {
-    const std::int64_t q = numerator / denominator;
-    const std::int64_t twice = 2 * (numerator % denominator);
+constexpr int RoundedQuotient(int numerator, int denominator) {
+    const int q = numerator / denominator;
+    const int twice = 2 * (numerator % denominator);
     const bool up = twice > denominator || (twice == denominator && q % 2 != 0);
-    return static_cast<int>(q + (up ? 1 : 0));
+    return q + (up ? 1 : 0);
 }
+
+// Bilinear interpolation between the samples, white above them and black below.
+consteval std::array<ColorValue, kWidth * kHeight> Interpolate() {
+    std::array<ColorValue, kWidth * kHeight> pixels{};
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            ColorValue& pixel = pixels[static_cast<std::size_t>(y * kWidth + x)];
+            if (y < kSampleRows.front() || y > kSampleRows.back()) {
+                pixel = y < kSampleRows.front() ? kMaxColor : 0;
+                continue;
+            }
+            const std::size_t i = SegmentOf(kSampleColumns, x);
+            const std::size_t j = SegmentOf(kSampleRows, y);
+            const int dx = kSampleColumns[i + 1] - kSampleColumns[i];
+            const int dy = kSampleRows[j + 1] - kSampleRows[j];
+            const int u = x - kSampleColumns[i];
+            const int v = y - kSampleRows[j];
+            // The weights of the four surrounding samples, all over dx * dy.
+            const int w00 = (dx - u) * (dy - v), w10 = u * (dy - v);
+            const int w01 = (dx - u) * v, w11 = u * v;
+            const int s00 = kSamples[i][j], s10 = kSamples[i + 1][j];
+            const int s01 = kSamples[i][j + 1], s11 = kSamples[i + 1][j + 1];
+            int levels[3] = {};
+            for (int c = 0; c < 3; ++c) {
+                const int shift = 16 - 8 * c;
+                const int sum = w00 * Channel(s00, shift) + w10 * Channel(s10, shift) +
+                                w01 * Channel(s01, shift) + w11 * Channel(s11, shift);
+                levels[c] = RoundedQuotient(sum, dx * dy);
+            }
+            pixel = Compose(levels[0], levels[1], levels[2]);
+        }
+    }
+    return pixels;
+}
+
+// Worked out by the compiler: the program starts with the picture ready.
+constexpr std::array<ColorValue, kWidth* kHeight> kPixels = Interpolate();
 
 }  // namespace
 
 ColorValue Sample(int column, int row) {
     const int rrggbb = kSamples[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-    return ComposeColor(Channel(rrggbb, 16), Channel(rrggbb, 8), Channel(rrggbb, 0));
+    return Compose(Channel(rrggbb, 16), Channel(rrggbb, 8), Channel(rrggbb, 0));
 }
 
-std::vector<ColorValue> Pixels() {
-    std::vector<ColorValue> pixels(static_cast<std::size_t>(kWidth * kHeight), kMaxColor);
-    for (int y = kSampleRows.front(); y < kHeight; ++y) {
-        ColorValue* line = pixels.data() + static_cast<std::size_t>(y * kWidth);
-        if (y > kSampleRows.back()) {
-            std::fill(line, line + kWidth, 0);
-            continue;
-        }
-        const std::size_t j = SegmentOf(kSampleRows, y);
-        const std::int64_t dy = kSampleRows[j + 1] - kSampleRows[j];
-        const std::int64_t v = y - kSampleRows[j];
-        for (int x = 0; x < kWidth; ++x) {
-            const std::size_t i = SegmentOf(kSampleColumns, x);
-            const std::int64_t dx = kSampleColumns[i + 1] - kSampleColumns[i];
-            const std::int64_t u = x - kSampleColumns[i];
-            // Bilinear weights of the four surrounding samples, all over dx * dy.
-            const std::int64_t w00 = (dx - u) * (dy - v), w10 = u * (dy - v);
-            const std::int64_t w01 = (dx - u) * v, w11 = u * v;
-            const int s00 = kSamples[i][j], s10 = kSamples[i + 1][j];
-            const int s01 = kSamples[i][j + 1], s11 = kSamples[i + 1][j + 1];
-            int levels[3];
-            for (int c = 0; c < 3; ++c) {
-                const int shift = 16 - 8 * c;
-                const std::int64_t sum = w00 * Channel(s00, shift) + w10 * Channel(s10, shift) +
-                                         w01 * Channel(s01, shift) + w11 * Channel(s11, shift);
-                levels[c] = RoundedQuotient(sum, dx * dy);
-            }
-            line[x] = ComposeColor(levels[0], levels[1], levels[2]);
-        }
-    }
-    return pixels;
+std::span<const ColorValue> Pixels() {
+    return kPixels;
 }
 
 }  // namespace PaletteImage

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <array>
-#include <vector>
+#include <span>
 
 #include "ColorValue.h"
 
@@ -22,6 +22,6 @@ inline constexpr std::array<int, 10> kSampleRows{2, 10, 20, 30, 38, 45, 55, 65, 
 ColorValue Sample(int column, int row);
 
 // The whole picture, row by row from the top, kWidth values a row.
-std::vector<ColorValue> Pixels();
+std::span<const ColorValue> Pixels();
 
 }  // namespace PaletteImage

@@ -56,7 +56,7 @@ QImage ColorViews::SwatchPicture() {
 
 QImage ColorViews::PalettePicture() {
     QImage image(PaletteImage::kWidth, PaletteImage::kHeight, QImage::Format_RGB32);
-    const std::vector<ColorValue> pixels = PaletteImage::Pixels();
+    const std::span<const ColorValue> pixels = PaletteImage::Pixels();
     for (int y = 0; y < image.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         const ColorValue* source = pixels.data() + static_cast<std::size_t>(y * image.width());

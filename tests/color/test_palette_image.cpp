@@ -18,15 +18,12 @@ ColorValue Rgb(int rrggbb) {
 
 class PaletteTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() { pixels_ = PaletteImage::Pixels(); }
     static ColorValue At(int x, int y) { return pixels_[static_cast<std::size_t>(y * kWidth + x)]; }
     static int Level(ColorValue c, int channel) {
         return channel == 0 ? GetRed(c) : channel == 1 ? GetGreen(c) : GetBlue(c);
     }
-    static std::vector<ColorValue> pixels_;
+    static inline const std::span<const ColorValue> pixels_ = PaletteImage::Pixels();
 };
-
-std::vector<ColorValue> PaletteTest::pixels_;
 
 TEST_F(PaletteTest, HasTheSizeOfTheArea) {
     EXPECT_EQ(pixels_.size(), static_cast<std::size_t>(240 * 82));

@@ -114,7 +114,7 @@ class ColorViewsTest : public QObject {
         Form1 f;
         const QImage& image = f.Picture2->Image();
         QCOMPARE(image.size(), QSize(240, 82));
-        const std::vector<ColorValue> pixels = PaletteImage::Pixels();
+        const auto pixels = PaletteImage::Pixels();
         for (int y = 0; y < 82; ++y) {
             for (int x = 0; x < 240; ++x) {
                 QVERIFY(image.pixelColor(x, y) ==
