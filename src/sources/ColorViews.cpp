@@ -1,9 +1,12 @@
 #include "ColorViews.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <span>
 
 #include "Form1.h"
 #include "Form3.h"
@@ -32,6 +35,7 @@ ColorViews::ColorViews(Form1& form) : form_(form) {
     connect(form_.Option6, &QRadioButton::clicked, this, &ColorViews::Option6_Click);
     form_.Picture3->installEventFilter(this);
     form_.List1->viewport()->installEventFilter(this);
+    form_.List1->installEventFilter(this);
     // Nothing in the program selects an entry, so a selection change is the user's own: a key,
     // or the mouse, whose pick waits for the button to come up.
     connect(form_.List1, &QListWidget::itemSelectionChanged, this, [this] {
@@ -154,6 +158,8 @@ bool ColorViews::eventFilter(QObject* watched, QEvent* event) {
         GridMouseEvent(event);
     } else if (watched == form_.List1->viewport()) {
         return ListMouseEvent(event);
+    } else if (watched == form_.List1) {
+        return ListKeyEvent(event);
     }
     return false;
 }
@@ -177,22 +183,29 @@ void ColorViews::GridMouseEvent(QEvent* event) {
 }
 
 // Like a classic list box, the list picks when the left button comes up, whether or not the
-// press moved the selection, and the other buttons leave the selection alone.
+// press moved the selection; the other buttons leave the selection alone, and so does the
+// Control key, with which the view would take the selection away.
 bool ColorViews::ListMouseEvent(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
-            listButtonDown_ = true;
-            return false;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
-            if (listButtonDown_) {
-                listButtonDown_ = false;
-                List1_Click();
-            }
-            return false;
-        default:
-            return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease) {
+        return false;
     }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return true;
+    mouse->setModifiers(mouse->modifiers() & ~Qt::ControlModifier);
+    if (type != QEvent::MouseButtonRelease) {
+        listButtonDown_ = true;
+    } else if (listButtonDown_) {
+        listButtonDown_ = false;
+        List1_Click();
+    }
+    return false;
+}
+
+// Control and Space would take the selection away too.
+bool ColorViews::ListKeyEvent(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier);
 }

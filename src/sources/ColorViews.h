@@ -6,9 +6,8 @@
 #include <QObject>
 #include <QPoint>
 
-class QMouseEvent;
-
 class Form1;
+class QMouseEvent;
 
 class ColorViews : public QObject {
     Q_OBJECT
@@ -22,10 +21,6 @@ class ColorViews : public QObject {
     static QImage SwatchPicture();
     static QImage PalettePicture();
 
-    // The label (1..140) over the swatch under the pointer of a mouse event on Picture3, 0 for
-    // none.
-    int LabelAt(const QMouseEvent& event) const;
-
     void Option4_Click();
     void Option5_Click();
     void Option6_Click();
@@ -37,9 +32,13 @@ class ColorViews : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The label (1..140) over the swatch under the pointer of a mouse event on Picture3, 0 for
+    // none.
+    int LabelAt(const QMouseEvent& event) const;
     void FillList();
     void ShowViews(bool palette, bool grid, bool list);
     bool ListMouseEvent(QEvent* event);
+    bool ListKeyEvent(QEvent* event);
     void GridMouseEvent(QEvent* event);
 
     Form1& form_;

@@ -316,6 +316,24 @@ class ColorViewsTest : public QObject {
         QCOMPARE(f.Text2[2]->text(), QStringLiteral("mediumpurple"));
     }
 
+    // The Control key neither takes the selection away nor stops the pick.
+    void controlKeepsTheSelection() {
+        Form1 f;
+        ShowWindow(f);
+        QTest::mouseClick(f.Option5, Qt::LeftButton);
+        ClickEntry(f, 40);
+        ShowThroughValue(f, kUnnamed);
+        QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          EntryCentre(f.List1, 40));
+        QCOMPARE(SelectedRow(f), 40);
+        QCOMPARE(f.PickedColor, ItemData(f, 40));
+        QTest::keyClick(f.List1, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(SelectedRow(f), 40);
+        QTest::keyClick(f.List1, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(SelectedRow(f), 41);
+        QCOMPARE(f.PickedColor, ItemData(f, 41));
+    }
+
     // A list box picks when the button comes up: dragging through the list picks once, the
     // entry under the release.
     void dragThroughTheListPicksOnRelease() {
