@@ -10,7 +10,8 @@ start_xvfb
 unset QT_QPA_PLATFORM
 
 shot=$(mktemp --suffix=.png)
-trap 'rm -f "$shot"; kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null' EXIT
+pid=
+trap 'rm -f "$shot"; [ -n "$pid" ] && kill $pid 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null' EXIT
 failures=0
 
 screenshot() {
@@ -33,17 +34,20 @@ device() { awk -v s="$scale" -v v="$1" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 
 click() {  # x y [button], device pixels of the main window
     xdotool mousemove --window "$main" "$1" "$2" click "${3:-1}"
-    sleep 0.3
+    sleep 0.2
 }
 
+# Waits up to three seconds for the preview's background to show the colour.
 expect_preview() {  # step expected-RRGGBB
-    screenshot "$1"
     local got
-    got=$(pixel $((preview_x + $(device 10))) $((preview_y + $(device 50))))
-    if [ "${got^^}" != "${2^^}" ]; then
-        echo "scale $scale, $1: preview shows $got, expected $2"
-        failures=$((failures + 1))
-    fi
+    for _ in $(seq 15); do
+        screenshot "$1"
+        got=$(pixel $((preview_x + $(device 10))) $((preview_y + $(device 50))))
+        [ "${got^^}" = "${2^^}" ] && return 0
+        sleep 0.2
+    done
+    echo "scale $scale, $1: preview shows $got, expected $2"
+    failures=$((failures + 1))
 }
 
 for scale in 1 1.25; do
@@ -71,10 +75,8 @@ for scale in 1 1.25; do
     click "$(device 60)" "$(device 50)"
     expect_preview "scale$scale-aliceblue" F0F8FF
     xdotool key --delay 30 Down Down
-    sleep 0.3
     expect_preview "scale$scale-aqua" 00FFFF
     for _ in $(seq 82); do xdotool key Down; done
-    sleep 0.3
     expect_preview "scale$scale-mediumpurple" 9370D8
 
     # The palette: each press picks what the screen shows under the pointer.
@@ -95,6 +97,7 @@ for scale in 1 1.25; do
 
     kill "$pid"
     wait "$pid" 2>/dev/null || true
+    pid=
 done
 
 [ "$failures" -eq 0 ] || exit 1
