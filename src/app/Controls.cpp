@@ -6,14 +6,18 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 QRect TwipsRect(int left, int top, int width, int height) {
     return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
             height / kTwipsPerPixel};
 }
 
-QColor ToQColor(ColorValue value) { return {GetRed(value), GetGreen(value), GetBlue(value)}; }
+QColor ToQColor(ColorValue value) {
+    return {GetRed(value), GetGreen(value), GetBlue(value)};
+}
 
 ColorValue FromQColor(const QColor& color) {
     return ComposeColor(color.red(), color.green(), color.blue());
@@ -77,7 +81,9 @@ void Slider::wheelEvent(QWheelEvent* event) {
     QSlider::wheelEvent(event);
 }
 
-TextField::TextField(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignCenter); }
+TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignCenter);
+}
 
 void TextField::SetText(const QString& text) {
     const QSignalBlocker blocker(this);
@@ -116,31 +122,104 @@ void PictureBox::SetImage(QImage image) {
     update();
 }
 
-QPoint PictureBox::ImagePixelAt(QPointF widgetPos) const {
-    // Image pixels are drawn one per device-independent pixel, so the logical position is the
-    // pixel even on a screen with a device-pixel ratio above 1.
-    const QPointF inside = widgetPos - contentsRect().topLeft();
-    const QPoint pixel(static_cast<int>(std::floor(inside.x())),
-                       static_cast<int>(std::floor(inside.y())));
-    if (!contentsRect().contains(widgetPos.toPoint()) || !image_.rect().contains(pixel)) {
+namespace {
+
+// The pixel of a picture shown at a device pixel: the one under the device pixel's centre.
+// origin is the device position of the picture's corner, not always a whole device pixel.
+int ShownPixel(int devicePixel, qreal origin, qreal ratio) {
+    return static_cast<int>(std::floor((devicePixel + 0.5 - origin) / ratio));
+}
+
+}  // namespace
+
+QPoint PictureBox::InsidePixelAt(QPointF windowPos) const {
+    // The window's backing store is laid out in device pixels from the window's corner, so the
+    // device pixel under the pointer follows from the position within the window.
+    const QRect inside = contentsRect();
+    const qreal ratio = devicePixelRatioF();
+    const QPointF origin = mapTo(window(), QPointF(inside.topLeft())) * ratio;
+    const QPointF device = windowPos * ratio;
+    // A position from the screen lies on a whole device pixel, give or take the division.
+    constexpr qreal kSlack = 1e-6;
+    const QPoint pixel(
+        ShownPixel(static_cast<int>(std::floor(device.x() + kSlack)), origin.x(), ratio),
+        ShownPixel(static_cast<int>(std::floor(device.y() + kSlack)), origin.y(), ratio));
+    if (pixel.x() < 0 || pixel.y() < 0 || pixel.x() >= inside.width() ||
+        pixel.y() >= inside.height()) {
         return {-1, -1};
     }
     return pixel;
+}
+
+QPoint PictureBox::InsidePixelUnder(const QMouseEvent& event) const {
+    // The toolkit rounds an event's widget position to whole device-independent pixels but keeps
+    // the fraction in its window position, which is what tells the device pixels of a scaled
+    // screen apart. An event made by code may carry its widget position there instead.
+    const QPointF fromWidget = mapTo(window(), event.position());
+    const QPointF scene = event.scenePosition();
+    const bool exact =
+        std::abs(scene.x() - fromWidget.x()) <= 0.5 && std::abs(scene.y() - fromWidget.y()) <= 0.5;
+    return InsidePixelAt(exact ? scene : fromWidget);
+}
+
+QPoint PictureBox::ImagePixelUnder(const QMouseEvent& event) const {
+    const QPoint pixel = InsidePixelUnder(event);
+    return image_.rect().contains(pixel) ? pixel : QPoint(-1, -1);
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     if (image_.isNull()) return;
     QPainter painter(this);
-    painter.setClipRect(contentsRect());
-    painter.drawImage(contentsRect().topLeft(), image_);
+    const QRect inside = contentsRect();
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() <= QTransform::TxTranslate) {
+        painter.setClipRect(inside);
+        painter.drawImage(inside.topLeft(), image_);
+        return;
+    }
+    // Scale the visible part to whole device pixels here rather than leave the rounding to the
+    // painter, so that InsidePixelAt knows which image pixel each device pixel shows.
+    const qreal ratio = toDevice.m11();
+    const QPointF origin = toDevice.map(QPointF(inside.topLeft()));
+    const QSize shown(std::min(image_.width(), inside.width()),
+                      std::min(image_.height(), inside.height()));
+    const auto firstCentreIn = [](qreal edge) { return static_cast<int>(std::ceil(edge - 0.5)); };
+    const QRect device(QPoint(firstCentreIn(origin.x()), firstCentreIn(origin.y())),
+                       QPoint(firstCentreIn(origin.x() + shown.width() * ratio) - 1,
+                              firstCentreIn(origin.y() + shown.height() * ratio) - 1));
+    const QImage::Format format =
+        image_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage source = image_.convertToFormat(format);
+    QImage scaled(device.size(), format);
+    std::vector<int> columns(static_cast<std::size_t>(device.width()));
+    for (int i = 0; i < device.width(); ++i) {
+        columns[static_cast<std::size_t>(i)] =
+            std::clamp(ShownPixel(device.left() + i, origin.x(), ratio), 0, shown.width() - 1);
+    }
+    for (int j = 0; j < device.height(); ++j) {
+        const int row =
+            std::clamp(ShownPixel(device.top() + j, origin.y(), ratio), 0, shown.height() - 1);
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(row));
+        auto* to = reinterpret_cast<QRgb*>(scaled.scanLine(j));
+        for (int i = 0; i < device.width(); ++i) to[i] = from[columns[static_cast<std::size_t>(i)]];
+    }
+    // Drawn one to one in device pixels. A quarter pixel in from the corner keeps the painter's
+    // rounding, or truncation, of the position on the intended pixel.
+    painter.setTransform(QTransform::fromTranslate(device.left() + 0.25, device.top() + 0.25) *
+                         toDevice.inverted());
+    painter.drawImage(QPointF(0, 0), scaled);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-    emit MouseDown(event->button(), ImagePixelAt(event->position()));
+    emit MouseDown(event->button(), ImagePixelUnder(*event));
     QFrame::mousePressEvent(event);
 }
 
-QCursor HandCursor() { return QCursor(QPixmap(QStringLiteral(":/cursor-hand.png")), 6, 0); }
+QCursor HandCursor() {
+    return QCursor(QPixmap(QStringLiteral(":/cursor-hand.png")), 6, 0);
+}
 
-QCursor CrossCursor() { return QCursor(QPixmap(QStringLiteral(":/cursor-cross.png")), 15, 15); }
+QCursor CrossCursor() {
+    return QCursor(QPixmap(QStringLiteral(":/cursor-cross.png")), 15, 15);
+}

@@ -78,14 +78,23 @@ protected:
 
 // A picture area with the classic two-pixel sunken border; the image sits unscaled at the
 // top-left corner of the inside. MouseDown reports the image pixel under the pointer.
+//
+// On a screen whose device-pixel ratio is not 1 an image pixel covers a varying number of device
+// pixels. The area then draws every device pixel with the image pixel under its centre, and maps
+// a press through the same rule, so the pixel reported is always the one drawn under the pointer.
 class PictureBox : public QFrame {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent);
     void SetImage(QImage image);
     const QImage& Image() const { return image_; }
-    // The image pixel under a widget position; (-1, -1) when the position misses the image.
-    QPoint ImagePixelAt(QPointF widgetPos) const;
+    // The pixel of the inside (the image's coordinates, image or not) drawn at a position in
+    // the window; (-1, -1) on the border or outside.
+    QPoint InsidePixelAt(QPointF windowPos) const;
+    // The same under the pointer of a mouse event on this area, and the image pixel under it,
+    // (-1, -1) when the pointer misses the image.
+    QPoint InsidePixelUnder(const QMouseEvent& event) const;
+    QPoint ImagePixelUnder(const QMouseEvent& event) const;
 
 signals:
     void MouseDown(Qt::MouseButton button, QPoint imagePixel);

@@ -13,6 +13,7 @@
 #include "Adjusters.h"
 #include "AboutLinks.h"
 #include "Form2.h"
+#include "ColorViews.h"
 #include "Form3.h"
 #include "PreviewButtons.h"
 #include "ScreenCapture.h"
@@ -61,6 +62,7 @@ Form1::Form1(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
     BuildControls();
+    colorViews_ = std::make_unique<ColorViews>(*this);
     connect(Check2, &QPushButton::clicked, this, &Form1::Check2_Click);
     adjusters_ = std::make_unique<Adjusters>(*this);
     valueFields_ = std::make_unique<ValueFields>(*this);

@@ -13,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class Form2;
+class ColorViews;
 class Form3;
 class PreviewButtons;
 class Adjusters;
@@ -97,4 +98,5 @@ private:
     std::unique_ptr<about> about_;
     std::unique_ptr<ScreenCapture> capture_;
     std::unique_ptr<AboutLinks> links_;
+    std::unique_ptr<ColorViews> colorViews_;  // the swatch grid, name list and palette
 };
