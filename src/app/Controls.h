@@ -23,42 +23,42 @@ ColorValue FromQColor(const QColor& color);
 // A vertical slider whose minimum is at the top, like the classic trackbar.
 class Slider : public QSlider {
     Q_OBJECT
-public:
+  public:
     Slider(int minimum, int maximum, QWidget* parent);
     // Moves the thumb without raising Scroll.
     void SetValue(int value);
 
-signals:
+  signals:
     void Scroll();  // the user moved the thumb (drag, channel click, arrow, page, Home, End)
     void MouseDown();
     void MouseUp();
     void GotFocus();
     void LostFocus();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-private:
+  private:
     bool userMove_ = false;  // a user action has moved the position; its value change is next
 };
 
 // A single-line text field with the KeyUp and DblClick events.
 class TextField : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit TextField(QWidget* parent);
     void SetText(const QString& text);
     void SetBackColor(ColorValue color);
 
-signals:
+  signals:
     void KeyUp(int key);  // a Qt::Key, after the field has handled the key
     void DblClick();
 
-protected:
+  protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
@@ -66,13 +66,13 @@ protected:
 // A label that reports clicks.
 class ClickLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
 
-signals:
+  signals:
     void Click();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
@@ -84,7 +84,7 @@ protected:
 // a press through the same rule, so the pixel reported is always the one drawn under the pointer.
 class PictureBox : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit PictureBox(QWidget* parent);
     void SetImage(QImage image);
     const QImage& Image() const { return image_; }
@@ -96,14 +96,14 @@ public:
     QPoint InsidePixelUnder(const QMouseEvent& event) const;
     QPoint ImagePixelUnder(const QMouseEvent& event) const;
 
-signals:
+  signals:
     void MouseDown(Qt::MouseButton button, QPoint imagePixel);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QImage image_;
 };
 

@@ -10,10 +10,10 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "Adjusters.h"
 #include "AboutLinks.h"
-#include "Form2.h"
+#include "Adjusters.h"
 #include "ColorViews.h"
+#include "Form2.h"
 #include "Form3.h"
 #include "PreviewButtons.h"
 #include "ScreenCapture.h"
@@ -164,13 +164,14 @@ void Form1::BuildControls() {
         }
     }
 
-    Check2 = PushLike(this, "Check2", QString(), QStringLiteral("Регистр шестнадцатеричного значения"),
-                      TwipsRect(1950, 2175, 195, 300));
+    Check2 =
+        PushLike(this, "Check2", QString(), QStringLiteral("Регистр шестнадцатеричного значения"),
+                 TwipsRect(1950, 2175, 195, 300));
     Check2->setToolTip(QStringLiteral(" Смена регистра шестнадцатеричного значения "));
 
-    Label141 = Place(new ClickLabel(QStringLiteral("Пигмик ver. 5.1"), this), "Label141",
-                     QStringLiteral("Проверить наличие новой версии"),
-                     TwipsRect(2580, 2625, 1230, 225));
+    Label141 =
+        Place(new ClickLabel(QStringLiteral("Пигмик ver. 5.1"), this), "Label141",
+              QStringLiteral("Проверить наличие новой версии"), TwipsRect(2580, 2625, 1230, 225));
     Label141->setToolTip(QStringLiteral(" Проверить наличие новой версии в Интернете "));
     Label141->setCursor(HandCursor());
     {
@@ -253,11 +254,13 @@ void Form1::BuildControls() {
     for (int i = 0; i < 4; ++i) {
         const LevelControl& c = levels[i];
         const QString what = QString::fromUtf8(c.accessible);
-        Slider1[i] = Place(new Slider(-255, i < 3 ? 0 : 255, Frame4),
-                           qPrintable(QStringLiteral("Slider1(%1)").arg(i)),
-                           QStringLiteral("Ползунок: ") + what, TwipsRect(c.sliderLeft, 195, 255, 2385));
+        Slider1[i] =
+            Place(new Slider(-255, i < 3 ? 0 : 255, Frame4),
+                  qPrintable(QStringLiteral("Slider1(%1)").arg(i)),
+                  QStringLiteral("Ползунок: ") + what, TwipsRect(c.sliderLeft, 195, 255, 2385));
         Text1[i] = Place(new TextField(Frame4), qPrintable(QStringLiteral("Text1(%1)").arg(i)),
-                         QStringLiteral("Уровень: ") + what, TwipsRect(c.fieldLeft, 2580, c.fieldWidth, 210));
+                         QStringLiteral("Уровень: ") + what,
+                         TwipsRect(c.fieldLeft, 2580, c.fieldWidth, 210));
         Text1[i]->setFrame(false);
         Text1[i]->setFont(smallTimes);
         Text1[i]->setMaxLength(c.maxLength);

@@ -24,7 +24,7 @@ class ScreenCapture;
 
 class Form1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Builds the window and runs its Load: the preview window appears first, then the window
     // opens on coral. The caller shows the window (ShowCentred).
     explicit Form1(QWidget* parent = nullptr);
@@ -74,19 +74,19 @@ public:
     QPushButton* Option2 = nullptr;   // preview target: background
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
-    QRadioButton* Option4 = nullptr;  // swatch grid view
-    QRadioButton* Option5 = nullptr;  // name list view
-    QRadioButton* Option6 = nullptr;  // palette view
-    PictureBox* Picture3 = nullptr;   // swatch grid
-    QListWidget* List1 = nullptr;     // name list
-    PictureBox* Picture2 = nullptr;   // palette
-    std::array<Slider*, 4> Slider1{};     // red, green, blue (minus the level), brightness
+    QRadioButton* Option4 = nullptr;    // swatch grid view
+    QRadioButton* Option5 = nullptr;    // name list view
+    QRadioButton* Option6 = nullptr;    // palette view
+    PictureBox* Picture3 = nullptr;     // swatch grid
+    QListWidget* List1 = nullptr;       // name list
+    PictureBox* Picture2 = nullptr;     // palette
+    std::array<Slider*, 4> Slider1{};   // red, green, blue (minus the level), brightness
     std::array<TextField*, 4> Text1{};  // the levels and minus the brightness
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;  // Unload
 
-private:
+  private:
     void BuildControls();
     void WriteHexText();
 

@@ -8,7 +8,9 @@
 #include "ValueFields.h"
 
 namespace {
-QString Decimal(int value) { return QString::number(value); }
+QString Decimal(int value) {
+    return QString::number(value);
+}
 }  // namespace
 
 void Form1::LabelTextCvetPredvar() {

@@ -165,10 +165,13 @@ constexpr std::array<CatalogueRow, 154> kRows{{
 
 }  // namespace
 
-std::span<const CatalogueRow> ColorCatalogue::Rows() { return kRows; }
+std::span<const CatalogueRow> ColorCatalogue::Rows() {
+    return kRows;
+}
 
 const CatalogueRow* ColorCatalogue::Find(ColorValue value) {
-    const auto it = std::lower_bound(kRows.begin(), kRows.end(), value,
-                                     [](const CatalogueRow& row, ColorValue v) { return row.value < v; });
+    const auto it =
+        std::lower_bound(kRows.begin(), kRows.end(), value,
+                         [](const CatalogueRow& row, ColorValue v) { return row.value < v; });
     return it != kRows.end() && it->value == value ? &*it : nullptr;
 }

@@ -12,7 +12,7 @@ struct CatalogueRow {
 };
 
 class ColorCatalogue {
-public:
+  public:
     // All rows, in ascending order of value.
     static std::span<const CatalogueRow> Rows();
     // The row whose value equals the whole 32-bit value, or nullptr. Binary search.

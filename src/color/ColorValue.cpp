@@ -8,13 +8,21 @@ constexpr std::uint32_t Masked(ColorValue value) {
 }
 }  // namespace
 
-Level GetRed(ColorValue value) { return static_cast<Level>(Masked(value) & 0xFFu); }
+Level GetRed(ColorValue value) {
+    return static_cast<Level>(Masked(value) & 0xFFu);
+}
 
-Level GetGreen(ColorValue value) { return static_cast<Level>((Masked(value) & 0xFF00u) >> 8); }
+Level GetGreen(ColorValue value) {
+    return static_cast<Level>((Masked(value) & 0xFF00u) >> 8);
+}
 
-Level GetBlue(ColorValue value) { return static_cast<Level>((Masked(value) & 0xFF0000u) >> 16); }
+Level GetBlue(ColorValue value) {
+    return static_cast<Level>((Masked(value) & 0xFF0000u) >> 16);
+}
 
-ColorValue ComposeColor(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
+ColorValue ComposeColor(int red, int green, int blue) {
+    return red + 256 * green + 65536 * blue;
+}
 
 std::string HexPart(int level) {
     static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -9,8 +9,12 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexDigit(char c) {
     if (IsDigit(c)) return c - '0';
@@ -78,6 +82,10 @@ double ReadNumber(std::string_view text) {
     return ParseDecimal(s.substr(0, end));
 }
 
-std::int32_t ToInt32(double value) { return RoundClamped<std::int32_t>(value); }
+std::int32_t ToInt32(double value) {
+    return RoundClamped<std::int32_t>(value);
+}
 
-std::int16_t ToInt16(double value) { return RoundClamped<std::int16_t>(value); }
+std::int16_t ToInt16(double value) {
+    return RoundClamped<std::int16_t>(value);
+}

@@ -10,7 +10,7 @@
 class Form1Test : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void opensOnCoral() {
         Form1 f;
         QCOMPARE(LevelTexts(f), (QStringList{"255", "127", "80", "0"}));
@@ -140,11 +140,13 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::newRow("black") << 0 << QStringList{"0", "000000", "black", "чёрный"};
         QTest::newRow("white") << 16777215 << QStringList{"16777215", "FFFFFF", "white", "белый"};
-        QTest::newRow("russian only") << 14392 << QStringList{"14392", "383800", "", "оливковый (рус)"};
-        QTest::newRow("web only") << 11394815 << QStringList{"11394815", "FFDEAD", "navajowhite", ""};
+        QTest::newRow("russian only")
+            << 14392 << QStringList{"14392", "383800", "", "оливковый (рус)"};
+        QTest::newRow("web only") << 11394815
+                                  << QStringList{"11394815", "FFDEAD", "navajowhite", ""};
         QTest::newRow("unnamed") << 5275646 << QStringList{"5275646", "FE7F50", "", ""};
-        QTest::newRow("low levels") << ComposeColor(10, 15, 16)
-                                    << QStringList{"1052426", "0A0F10", "", ""};
+        QTest::newRow("low levels")
+            << ComposeColor(10, 15, 16) << QStringList{"1052426", "0A0F10", "", ""};
     }
 
     void namesFollowTheCatalogue() {
@@ -156,8 +158,7 @@ private slots:
             QCOMPARE(ValueTexts(f), values);
             QCOMPARE(f.LastNamedColor, color);
             QCOMPARE(f.PickedColor, f.ShownColor);
-            QCOMPARE(f.ShownColor,
-                     ComposeColor(f.LevelRed, f.LevelGreen, f.LevelBlue));
+            QCOMPARE(f.ShownColor, ComposeColor(f.LevelRed, f.LevelGreen, f.LevelBlue));
         }
     }
 

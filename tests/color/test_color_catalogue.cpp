@@ -69,24 +69,21 @@ TEST_P(CatalogueLookupTest, FindsExactlyTheRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CatalogueLookupTest,
-    testing::Values(Lookup{0, "black", "чёрный"}, Lookup{16777215, "white", "белый"},
-                    Lookup{5275647, "coral", "коралл"},
-                    Lookup{16776960, "cyan или aqua", "бирюзовый"},
-                    Lookup{16711935, "magenta или fuchsia", "лиловый"},
-                    Lookup{14392, "", "оливковый (рус)"}, Lookup{11394815, "navajowhite", ""},
-                    Lookup{14474460, "gainsboro", ""},
-                    Lookup{10526303, "cadetblue", "среднезелёная весна"},
-                    Lookup{13688896, "turquoise", "орхидея"},
-                    Lookup{16443110, "lavendar", "лаванда"},
-                    Lookup{11193702, "mediumauqamarine", "бледный аквамарин"},
-                    Lookup{139, "darkred", "темно-красный"},
-                    Lookup{25600, "darkgreen", "тёмно-зелёный"},
-                    Lookup{3329434, "yellowgreen", "желто-зелёный"},
-                    Lookup{14772545, "royalblue", "синий королёвский"}));
+    testing::Values(
+        Lookup{0, "black", "чёрный"}, Lookup{16777215, "white", "белый"},
+        Lookup{5275647, "coral", "коралл"}, Lookup{16776960, "cyan или aqua", "бирюзовый"},
+        Lookup{16711935, "magenta или fuchsia", "лиловый"}, Lookup{14392, "", "оливковый (рус)"},
+        Lookup{11394815, "navajowhite", ""}, Lookup{14474460, "gainsboro", ""},
+        Lookup{10526303, "cadetblue", "среднезелёная весна"},
+        Lookup{13688896, "turquoise", "орхидея"}, Lookup{16443110, "lavendar", "лаванда"},
+        Lookup{11193702, "mediumauqamarine", "бледный аквамарин"},
+        Lookup{139, "darkred", "темно-красный"}, Lookup{25600, "darkgreen", "тёмно-зелёный"},
+        Lookup{3329434, "yellowgreen", "желто-зелёный"},
+        Lookup{14772545, "royalblue", "синий королёвский"}));
 
 TEST(ColorCatalogue, MissesEverythingElse) {
-    for (ColorValue v : {5275646, 5275648, 1, 254, 16777214, -1, 16777216, 16777215 + 256,
-                         INT32_MIN, INT32_MAX}) {
+    for (ColorValue v :
+         {5275646, 5275648, 1, 254, 16777214, -1, 16777216, 16777215 + 256, INT32_MIN, INT32_MAX}) {
         EXPECT_EQ(ColorCatalogue::Find(v), nullptr) << v;
     }
 }

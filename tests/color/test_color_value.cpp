@@ -21,8 +21,8 @@ TEST_P(ComponentsTest, TakesTheColourApartAndBackTogether) {
 
 INSTANTIATE_TEST_SUITE_P(Colours, ComponentsTest,
                          testing::Values(Parts{5275647, 255, 127, 80}, Parts{0, 0, 0, 0},
-                                         Parts{16777215, 255, 255, 255},
-                                         Parts{0x010203, 3, 2, 1}, Parts{0xFF0000, 0, 0, 255}));
+                                         Parts{16777215, 255, 255, 255}, Parts{0x010203, 3, 2, 1},
+                                         Parts{0xFF0000, 0, 0, 255}));
 
 TEST(Components, ValuesOutsideTheColourRangeAreMaskedTo24Bits) {
     struct Case {
@@ -30,9 +30,9 @@ TEST(Components, ValuesOutsideTheColourRangeAreMaskedTo24Bits) {
         int red, green, blue;
     };
     const Case cases[] = {
-        {-1, 255, 255, 255},                    // 0xFFFFFFFF
-        {INT32_MIN, 0, 0, 0},                   // 0x80000000
-        {INT32_MAX, 255, 255, 255},             // 0x7FFFFFFF
+        {-1, 255, 255, 255},         // 0xFFFFFFFF
+        {INT32_MIN, 0, 0, 0},        // 0x80000000
+        {INT32_MAX, 255, 255, 255},  // 0x7FFFFFFF
         {0x7F123456, 0x56, 0x34, 0x12},
         {-5275648, 0x00, 0x80, 0xAF},  // 0xFFAF8000
     };
@@ -45,8 +45,8 @@ TEST(Components, ValuesOutsideTheColourRangeAreMaskedTo24Bits) {
 }
 
 TEST(HexPart, TwoUpperCaseDigitsWithALeadingZeroBelowSixteen) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "00"}, {10, "0A"}, {15, "0F"}, {16, "10"}, {127, "7F"}, {255, "FF"}};
+    const std::pair<int, const char*> cases[] = {{0, "00"},  {10, "0A"},  {15, "0F"},
+                                                 {16, "10"}, {127, "7F"}, {255, "FF"}};
     for (const auto& [level, text] : cases) EXPECT_EQ(HexPart(level), text) << level;
 }
 

@@ -25,8 +25,8 @@ INSTANTIATE_TEST_SUITE_P(
         // plain numbers, signs, one point, exponent
         Reading{"5275647", 5275647}, Reading{"0", 0}, Reading{"-1", -1}, Reading{"+7", 7},
         Reading{"12.5", 12.5}, Reading{".5", 0.5}, Reading{"5.", 5}, Reading{"1.2.3", 1.2},
-        Reading{"1E3", 1000}, Reading{"1e3", 1000}, Reading{"2.5E-1", 0.25},
-        Reading{"1E+2", 100}, Reading{"1E", 1}, Reading{"1E+", 1}, Reading{"1Ex", 1},
+        Reading{"1E3", 1000}, Reading{"1e3", 1000}, Reading{"2.5E-1", 0.25}, Reading{"1E+2", 100},
+        Reading{"1E", 1}, Reading{"1E+", 1}, Reading{"1Ex", 1},
         // the point is the only separator
         Reading{"1,5", 1},
         // junk after the number, no number in front
@@ -52,7 +52,7 @@ TEST(ReadNumber, NumbersBeyondTheDoubleRangeBecomeInfinitiesAndSmallOnesZero) {
 }
 
 TEST(ToInt, RoundsHalvesToEven) {
-    const std::pair<double, int> cases[] = {{1.5, 2},  {2.5, 2},   {0.5, 0},   {-0.5, 0},
+    const std::pair<double, int> cases[] = {{1.5, 2},   {2.5, 2},   {0.5, 0},   {-0.5, 0},
                                             {-1.5, -2}, {12.5, 12}, {13.5, 14}, {12.49, 12},
                                             {7, 7},     {-7.6, -8}};
     for (const auto& [in, out] : cases) {

@@ -43,10 +43,10 @@ inline void ShowThroughValue(Form1& f, ColorValue color) {
     f.LabelTextCvet();
 }
 
-#define PIGMIK_WIDGET_TEST_MAIN(TestClass)                      \
-    int main(int argc, char* argv[]) {                          \
-        QApplication app(argc, argv);                           \
-        QApplication::setStyle(QStringLiteral("Fusion"));       \
-        TestClass test;                                         \
-        return QTest::qExec(&test, argc, argv);                 \
+#define PIGMIK_WIDGET_TEST_MAIN(TestClass)                \
+    int main(int argc, char* argv[]) {                    \
+        QApplication app(argc, argv);                     \
+        QApplication::setStyle(QStringLiteral("Fusion")); \
+        TestClass test;                                   \
+        return QTest::qExec(&test, argc, argv);           \
     }
