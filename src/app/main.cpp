@@ -1,10 +1,19 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "Form1.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Every text of the program is Russian, so the toolkit's own texts (the fields' edit menus)
+    // are too, whatever the desktop's language. Without the translation they stay English.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QStringLiteral("qtbase_ru"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&toolkitTexts);
+    }
     Form1 form1;
     form1.ShowCentred();
     return QApplication::exec();
