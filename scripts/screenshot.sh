@@ -4,11 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshot.png}
-XVFB_SCREEN=640x400x24
+XVFB_SCREEN=600x520x24  # tall enough for the centred main window to clear the preview
 source tests/e2e/xvfb.sh
 start_xvfb
 unset QT_QPA_PLATFORM
-xsetroot -solid '#3b4252'
 build/pigmik >/dev/null 2>&1 &
 pid=$!
 wait_window "Пигмик ver. 5.1" >/dev/null
