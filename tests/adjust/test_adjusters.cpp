@@ -61,13 +61,6 @@ QWidget* Focused() {
     return QApplication::focusWidget();
 }
 
-void TypeInto(TextField* field, const QString& text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-}
-
 }  // namespace
 
 class AdjustersTest : public QObject {

@@ -23,13 +23,6 @@ QColor Back(const TextField* field) {
     return field->palette().color(QPalette::Base);
 }
 
-void TypeInto(TextField* field, const QString& text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-}
-
 }  // namespace
 
 class ValueFieldsTest : public QObject {

@@ -44,10 +44,7 @@ about=$(wait_window "Пётр Семёнович Кисточкин") || fail "A
 xwininfo -id "$about" | grep -q -- "-geometry 456x306" || fail "About window has the wrong size"
 
 "$xclose" "$main"
-for _ in $(seq 1 200); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.05
-done
+wait_exit $pid
 kill -0 $pid 2>/dev/null && fail "program still running after close"
 wait $pid
 echo "exit status $?"

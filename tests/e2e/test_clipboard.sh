@@ -63,9 +63,6 @@ wait $xclip_pid
 xclip -o -selection clipboard -t TARGETS | grep -qx "text/plain" || { echo "no plain text"; exit 1; }
 
 "$xclose" "$id"
-for _ in $(seq 1 200); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.05
-done
+wait_exit $pid
 if kill -0 $pid 2>/dev/null; then echo "program still running after close"; exit 1; fi
 echo "ok"

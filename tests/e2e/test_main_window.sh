@@ -18,10 +18,7 @@ height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 wait_window "Form3" >/dev/null || { echo "preview window missing"; kill $pid; exit 1; }
 
 "$xclose" "$id"
-for _ in $(seq 1 200); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.05
-done
+wait_exit $pid
 if kill -0 $pid 2>/dev/null; then echo "program still running after close"; kill $pid; exit 1; fi
 wait $pid
 echo "exit status $?"

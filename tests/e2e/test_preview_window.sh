@@ -78,9 +78,6 @@ drag 3 $gx $gy 20 20
 expect "164 167 11 11" "smallest size"
 
 "$xclose" "$main"
-for _ in $(seq 1 200); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.05
-done
+wait_exit $pid
 kill -0 $pid 2>/dev/null && fail "program still running after close"
 wait $pid

@@ -31,3 +31,12 @@ wait_window() {
     done
     return 1
 }
+
+# Gives a process up to ten seconds to end by itself.
+wait_exit() {
+    local pid=$1
+    for _ in $(seq 1 200); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.05
+    done
+}

@@ -36,6 +36,14 @@ inline void ShowThroughSliders(Form1& f, ColorValue color) {
     f.Cvet();
 }
 
+// Replaces a field's text the way a user does, without pressing Enter.
+inline void TypeInto(TextField* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
 // A value-driven refresh, as the swatch grid does it.
 inline void ShowThroughValue(Form1& f, ColorValue color) {
     f.PickedColor = color;
