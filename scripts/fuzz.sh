@@ -18,7 +18,10 @@ mkdir -p build-fuzz
 core=(src/color/*.cpp)
 for target in fuzz/fuzz_*.cpp; do
     name=$(basename "$target" .cpp)
-    clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    # The palette table is computed at compile time and needs more constant-evaluation steps
+    # than clang allows by default.
+    clang++-14 -std=c++20 -O1 -g -fconstexpr-steps=100000000 \
+        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
         -Isrc/color "${core[@]}" "$target" -o "build-fuzz/$name"
     corpus=build-fuzz/corpus-$name
     mkdir -p "$corpus"
