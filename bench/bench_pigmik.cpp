@@ -22,6 +22,7 @@
 #include "ColorCatalogue.h"
 #include "Form1.h"
 #include "NamedSwatches.h"
+#include "ProgramStyle.h"
 #include "ReadNumber.h"
 
 namespace {
@@ -196,7 +197,7 @@ int Count(std::string_view name, int n) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    UseProgramStyle();
     if (argc == 4 && std::strcmp(argv[1], "--count") == 0)
         return Count(argv[2], std::atoi(argv[3]));
 

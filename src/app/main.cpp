@@ -1,10 +1,11 @@
 #include <QApplication>
 
 #include "Form1.h"
+#include "ProgramStyle.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    UseProgramStyle();
     Form1 form1;
     form1.ShowCentred();
     return QApplication::exec();

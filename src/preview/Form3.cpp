@@ -96,23 +96,26 @@ Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     SetText2BackColor(0xFF0000);
 }
 
+// The background of a text field is its viewport's: the viewport alone fills it. Colouring the
+// viewport rather than the whole field spares the field's other parts a palette change on
+// every refresh. The text colour belongs to the field, which draws the text.
 ColorValue Form3::Text1BackColor() const {
-    return RoleColor(Text1, QPalette::Base);
+    return RoleColor(Text1->viewport(), QPalette::Base);
 }
 ColorValue Form3::Text1ForeColor() const {
     return RoleColor(Text1, QPalette::Text);
 }
 ColorValue Form3::Text2BackColor() const {
-    return RoleColor(Text2, QPalette::Base);
+    return RoleColor(Text2->viewport(), QPalette::Base);
 }
 void Form3::SetText1BackColor(ColorValue color) {
-    SetRoleColor(Text1, QPalette::Base, color);
+    SetRoleColor(Text1->viewport(), QPalette::Base, color);
 }
 void Form3::SetText1ForeColor(ColorValue color) {
     SetRoleColor(Text1, QPalette::Text, color);
 }
 void Form3::SetText2BackColor(ColorValue color) {
-    SetRoleColor(Text2, QPalette::Base, color);
+    SetRoleColor(Text2->viewport(), QPalette::Base, color);
 }
 
 QString Form3::Text1FontName() const {
