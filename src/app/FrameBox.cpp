@@ -1,5 +1,6 @@
 #include "FrameBox.h"
 
+#include <QMouseEvent>
 #include <QStylePainter>
 #include <cmath>
 
@@ -26,6 +27,22 @@ void FrameBox::paintEvent(QPaintEvent* event) {
     look.hints = painter.renderHints();
     if (picture_.isNull() || !Same(look, drawn_)) Draw(look);
     painter.drawImage(QPoint(0, 0), picture_);
+}
+
+void FrameBox::mousePressEvent(QMouseEvent* event) {
+    if (isCheckable()) {
+        QGroupBox::mousePressEvent(event);
+    } else {
+        event->ignore();
+    }
+}
+
+void FrameBox::mouseMoveEvent(QMouseEvent* event) {
+    if (isCheckable()) {
+        QGroupBox::mouseMoveEvent(event);
+    } else {
+        event->ignore();
+    }
 }
 
 // What QGroupBox::paintEvent does, into the picture.

@@ -23,6 +23,11 @@ class FrameBox : public QGroupBox {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // Presses and moves on the frame or passed up from its children: only a checkable frame
+    // has a use for them, and finding the part of the frame under the pointer lays the caption
+    // out anew each time.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
     struct Look {
