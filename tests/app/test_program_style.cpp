@@ -1,9 +1,10 @@
 // The pictures that ProgramStyle keeps of framed fields and that FrameBox keeps of itself: every
 // pixel is the one drawing in place gives, and a change of the look is never answered with an
-// old picture.
+// old picture. And the value fields' unshaped text looks as shaped text would.
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyleFactory>
 #include <functional>
 #include <memory>
@@ -132,6 +133,32 @@ class ProgramStyleTest : public QObject {
             plain->hide();
             frame->show();
             QVERIFY2(kept == drawn, step.what);
+        }
+    }
+
+    // The value fields draw without shaping, which is only right while their face has no kerning
+    // or ligatures among the characters they show.
+    void valueFieldsDrawAsShaped() {
+        Form1 f;
+        const QFont plain = f.Text2[0]->font();
+        QCOMPARE(f.Text2[1]->font(), plain);
+        QCOMPARE(plain.styleStrategy(), QFont::PreferNoShaping);
+        QFont shaped = plain;
+        shaped.setStyleStrategy(QFont::PreferDefault);
+        const auto draw = [](const QFont& font, const QString& text) {
+            QImage image(120, 24, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.drawText(QPointF(2.5, 17), text);
+            return image;
+        };
+        const QString characters = QStringLiteral("0123456789ABCDEFabcdef-");
+        for (const QChar a : characters) {
+            for (const QChar b : characters) {
+                const QString text = QString(a) + b + QStringLiteral("7F5") + b + a;
+                QVERIFY2(draw(plain, text) == draw(shaped, text), qPrintable(text));
+            }
         }
     }
 };
