@@ -86,6 +86,14 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
 }
 
 void TextField::SetText(const QString& text) {
+    // A refresh writes every field, most of them with the text they already show. Writing that
+    // again would only lay the text out anew, as long as it would also leave the caret, the
+    // selection and the undo history as they are: away from a field being edited, caret at the
+    // end, nothing selected, nothing to undo.
+    if (!hasFocus() && !hasSelectedText() && !isModified() && !isUndoAvailable() &&
+        !isRedoAvailable() && cursorPosition() == text.size() && this->text() == text) {
+        return;
+    }
     const QSignalBlocker blocker(this);
     setText(text);
 }

@@ -15,6 +15,7 @@
 #include "ColorViews.h"
 #include "Form2.h"
 #include "Form3.h"
+#include "FrameBox.h"
 #include "PreviewButtons.h"
 #include "ScreenCapture.h"
 #include "ValueFields.h"
@@ -120,14 +121,18 @@ void Form1::BuildControls() {
     setFont(WindowFont());
     setFixedSize(5460 / kTwipsPerPixel, 3450 / kTwipsPerPixel);
 
-    const QFont courier = NamedFont(QStringLiteral("Courier New"), 8.25);
+    // The value fields change on every refresh. Their monospaced face has no kerning and no
+    // ligatures, so the plain glyph lookup draws exactly what full shaping would, at a fraction
+    // of its cost. (The serif face of the level fields kerns "11": it keeps its shaping.)
+    QFont courier = NamedFont(QStringLiteral("Courier New"), 8.25);
+    courier.setStyleStrategy(QFont::PreferNoShaping);
     const QFont times = NamedFont(QStringLiteral("Times New Roman"), 8.25);
     const QFont smallTimes = NamedFont(QStringLiteral("Times New Roman"), 6.75);
 
-    Frame1 = Place(new QGroupBox(QStringLiteral("Вид отображения цветовой гаммы"), this), "Frame1",
+    Frame1 = Place(new FrameBox(QStringLiteral("Вид отображения цветовой гаммы"), this), "Frame1",
                    QStringLiteral("Вид отображения цветовой гаммы"), TwipsRect(75, 45, 3870, 2010));
     Frame1->setCursor(Qt::ArrowCursor);
-    Frame4 = Place(new QGroupBox(QStringLiteral("  Настройка   "), this), "Frame4",
+    Frame4 = Place(new FrameBox(QStringLiteral("  Настройка   "), this), "Frame4",
                    QStringLiteral("Настройка"), TwipsRect(3975, 45, 1380, 2910));
 
     struct ValueField {

@@ -3,10 +3,11 @@
 #include <QTranslator>
 
 #include "Form1.h"
+#include "ProgramStyle.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    UseProgramStyle();
     // Every text of the program is Russian, so the toolkit's own texts (the fields' edit menus)
     // are too, whatever the desktop's language. Without the translation they stay English.
     QTranslator toolkitTexts;

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <utility>
 
 #include "Controls.h"
@@ -91,28 +92,45 @@ Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     text2Twips_ = QRect(5955, 870, 165, 180);
     ApplyGeometry();
 
+    for (QTextEdit* field : {Text1, Text2}) {
+        field->viewport()->setAutoFillBackground(false);
+        field->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     SetText1BackColor(0xC0FFC0);
     SetText1ForeColor(0x000000);
     SetText2BackColor(0xFF0000);
 }
 
 ColorValue Form3::Text1BackColor() const {
-    return RoleColor(Text1, QPalette::Base);
+    return text1Back_;
 }
 ColorValue Form3::Text1ForeColor() const {
     return RoleColor(Text1, QPalette::Text);
 }
 ColorValue Form3::Text2BackColor() const {
-    return RoleColor(Text2, QPalette::Base);
+    return text2Back_;
 }
 void Form3::SetText1BackColor(ColorValue color) {
-    SetRoleColor(Text1, QPalette::Base, color);
+    SetBackColor(Text1, text1Back_, color);
 }
 void Form3::SetText1ForeColor(ColorValue color) {
     SetRoleColor(Text1, QPalette::Text, color);
 }
 void Form3::SetText2BackColor(ColorValue color) {
-    SetRoleColor(Text2, QPalette::Base, color);
+    SetBackColor(Text2, text2Back_, color);
+}
+
+// The backgrounds change on every refresh. A palette change would be handed down through the
+// field's viewport and its scroll bars; the viewport fills itself with the colour instead.
+void Form3::SetBackColor(QTextEdit* field, ColorValue& stored, ColorValue color) {
+    if (stored == color) return;
+    stored = color;
+    field->viewport()->update();
+}
+
+void Form3::FillBackground(QWidget* viewport, ColorValue color, const QPaintEvent& event) {
+    QPainter painter(viewport);
+    painter.fillRect(event.rect(), ToQColor(color));
 }
 
 QString Form3::Text1FontName() const {
@@ -240,6 +258,13 @@ void Form3::AdoptScreenPosition() {
 }
 
 bool Form3::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        // The field draws its text over the background filled here.
+        const auto& paint = *static_cast<QPaintEvent*>(event);
+        if (watched == Text1->viewport()) FillBackground(Text1->viewport(), text1Back_, paint);
+        if (watched == Text2->viewport()) FillBackground(Text2->viewport(), text2Back_, paint);
+        return false;
+    }
     if (watched == Text1->viewport()) return Text1Event(event);
     if (watched == Text2->viewport()) return Text2Event(event);
     if (watched == Text2 && event->type() == QEvent::FocusIn) {

@@ -76,7 +76,11 @@ class Form3 : public QWidget {
     void ApplyGeometry();
     void AdoptScreenPosition();
     void SetText1Font(const QFont& font);
+    static void SetBackColor(QTextEdit* field, ColorValue& stored, ColorValue color);
+    static void FillBackground(QWidget* viewport, ColorValue color, const QPaintEvent& event);
 
+    ColorValue text1Back_ = -1;  // none yet: the constructor sets both
+    ColorValue text2Back_ = -1;
     QRect windowTwips_;
     QRect text1Twips_;
     QRect text2Twips_;

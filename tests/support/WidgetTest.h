@@ -8,6 +8,7 @@
 
 #include "Form1.h"
 #include "Form3.h"
+#include "ProgramStyle.h"
 
 // The texts of the level fields and the value fields, for comparing in one go.
 inline QStringList LevelTexts(const Form1& f) {
@@ -51,10 +52,10 @@ inline void ShowThroughValue(Form1& f, ColorValue color) {
     f.LabelTextCvet();
 }
 
-#define PIGMIK_WIDGET_TEST_MAIN(TestClass)                \
-    int main(int argc, char* argv[]) {                    \
-        QApplication app(argc, argv);                     \
-        QApplication::setStyle(QStringLiteral("Fusion")); \
-        TestClass test;                                   \
-        return QTest::qExec(&test, argc, argv);           \
+#define PIGMIK_WIDGET_TEST_MAIN(TestClass)      \
+    int main(int argc, char* argv[]) {          \
+        QApplication app(argc, argv);           \
+        UseProgramStyle();                      \
+        TestClass test;                         \
+        return QTest::qExec(&test, argc, argv); \
     }
