@@ -1383,9 +1383,10 @@ class StormTest : public QObject {
         clock.start();
         const bool survived = storm.Run(events);
         if (!survived) QFAIL(qPrintable(storm.Report()));
-        std::printf("%d events survived (%d sent to widgets, %d copies), %lld ms\n", events,
-                    storm.LowLevelEvents(), storm.Copies(),
-                    static_cast<long long>(clock.elapsed()));
+        std::printf(
+            "%d events survived (%d sent to widgets, %d copies, %d links opened), %lld ms\n",
+            events, storm.LowLevelEvents(), storm.Copies(), catcher_.opened,
+            static_cast<long long>(clock.elapsed()));
         // And the program still ends as it should.
         QVERIFY(f.close());
         for (QWidget* w : QApplication::topLevelWidgets()) {
