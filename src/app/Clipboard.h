@@ -7,8 +7,9 @@
 class Clipboard {
   public:
     virtual ~Clipboard() = default;
-    // Replaces whatever the clipboard held with the text alone, as plain text.
-    virtual void PutText(const QString& text) = 0;
+    // Replaces whatever the clipboard held with the text alone, as plain text. False when the
+    // clipboard did not take the text.
+    virtual bool PutText(const QString& text) = 0;
 };
 
 // The desktop's clipboard (the CLIPBOARD selection on X11).

@@ -46,9 +46,11 @@ void ValueFields::Text2_DblClick(int index) {
     // itself, if flashing, copies its real text rather than "Ok".
     if (form_.Timer2->isActive() && FlashIndex != index) EndFlash();
     const QString text = Flashing(index) ? SavedText : form_.Text2[index]->text();
+    // "Ok" tells the user the text is on the clipboard; a clipboard that did not take it gets no
+    // "Ok", and the field keeps what it shows.
+    if (!clipboard_->PutText(text)) return;
     FlashIndex = static_cast<std::int16_t>(index);
     SavedText = text;
-    clipboard_->PutText(text);
     form_.Text2[index]->SetText(kFlashText);
     form_.Text2[index]->SetBackColor(kFlashBack);
     form_.Timer2->start();  // a second copy of the same field gets its full second

@@ -1,9 +1,14 @@
 #include "Form3.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 #include "Controls.h"
@@ -43,6 +48,81 @@ QMenu* EditMenu(QTextEdit* field) {
     return menu;
 }
 
+// Qt's text layout never returns from a document taller than about 2^23 pixels, and a long text
+// in a large font gets there: some 3,300 words at 1638 points. Every line holds at least one
+// character, so the characters times the line height bound the height; half the limit leaves
+// room for fallback fonts with taller lines.
+constexpr double kTallestText = 1 << 22;
+
+// How many characters a text field may hold in a font.
+int Room(const QTextEdit* field, const QFont& font) {
+    const double line = std::max(1.0, QFontMetricsF(font, field).lineSpacing());
+    return static_cast<int>(kTallestText / line) - 1;
+}
+
+// Whether a key types its text, by the rule the toolkit's text fields follow.
+bool TypesText(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty()) return false;
+    const QChar c = text.front();
+    if (c.category() == QChar::Other_Format) return true;
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if (mods == Qt::ControlModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse || c.isHighSurrogate() ||
+           c == u'\t';
+}
+
+// The sample: an ordinary text field that takes only as much text as its font leaves room for.
+class SampleText : public QTextEdit {
+  public:
+    using QTextEdit::QTextEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool paragraph = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (paragraph && Fit(QStringLiteral("\n")).isEmpty()) return;
+        if (paragraph || !TypesText(*event)) return QTextEdit::keyPressEvent(event);
+        const QString text = event->text();
+        const QString fit = Fit(text);
+        if (fit.size() == text.size()) return QTextEdit::keyPressEvent(event);
+        if (fit.isEmpty()) return;
+        QKeyEvent shorter(event->type(), event->key(), event->modifiers(), fit,
+                          event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QTextEdit::keyPressEvent(&shorter);
+    }
+
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        const QString fit = Fit(event->commitString());
+        if (fit.size() == event->commitString().size()) return QTextEdit::inputMethodEvent(event);
+        QInputMethodEvent shorter(event->preeditString(), event->attributes());
+        shorter.setCommitString(fit, event->replacementStart(), event->replacementLength());
+        QTextEdit::inputMethodEvent(&shorter);
+    }
+
+    // Paste and drop.
+    void insertFromMimeData(const QMimeData* source) override {
+        const QString text = source->text();
+        const QString fit = Fit(text);
+        if (fit.size() == text.size()) return QTextEdit::insertFromMimeData(source);
+        QMimeData shorter;
+        shorter.setText(fit);
+        QTextEdit::insertFromMimeData(&shorter);
+    }
+
+  private:
+    // The part of an insertion at the cursor that still fits, never half a surrogate pair.
+    QString Fit(const QString& text) const {
+        const int kept = document()->characterCount() - 1 - textCursor().selectedText().size();
+        const qsizetype room = Room(this, font()) - kept;
+        if (text.size() <= room) return text;
+        if (room <= 0) return {};
+        qsizetype cut = room;
+        if (text[cut - 1].isHighSurrogate()) --cut;
+        return text.left(cut);
+    }
+};
+
 }  // namespace
 
 Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
@@ -54,7 +134,7 @@ Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);
 
-    Text1 = new QTextEdit(this);
+    Text1 = new SampleText(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("Образец"));
     Text1->setFrameStyle(QFrame::NoFrame);
@@ -153,16 +233,14 @@ bool Form3::SetText1FontName(const QString& name) {
     if (name.trimmed().isEmpty()) return false;
     QFont font = Text1->font();
     font.setFamily(name);
-    SetText1Font(font);
-    return true;
+    return SetText1Font(font);
 }
 
 bool Form3::SetText1FontSize(double points) {
     if (!(points > 0 && points <= kLargestFontSize)) return false;
     QFont font = Text1->font();
     font.setPointSizeF(points);
-    SetText1Font(font);
-    return true;
+    return SetText1Font(font);
 }
 
 void Form3::SetText1FontBold(bool bold) {
@@ -183,9 +261,16 @@ void Form3::SetText1FontUnderline(bool underline) {
     SetText1Font(font);
 }
 
-// The sample takes plain text only, so the whole text follows the field's font.
-void Form3::SetText1Font(const QFont& font) {
+// The sample takes plain text only, so the whole text follows the field's font. A font in which
+// the text would grow too tall for the layout is refused; undo could bring back a text longer than
+// a larger font has room for, so a font with less room starts a fresh undo history.
+bool Form3::SetText1Font(const QFont& font) {
+    const int room = Room(Text1, font);
+    if (Text1->document()->characterCount() - 1 > room) return false;
+    const bool less = room < Room(Text1, Text1->font());
     Text1->setFont(font);
+    if (less) Text1->document()->clearUndoRedoStacks();
+    return true;
 }
 
 void Form3::Text1_MouseDown(QPointF position) {

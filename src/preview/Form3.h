@@ -26,7 +26,8 @@ class Form3 : public QWidget {
     void SetText2BackColor(ColorValue color);
 
     // The sample's font. The name and the size setters refuse what the sample cannot show (an
-    // empty name, a size outside 0..1638 points) and return false, leaving the font as it was.
+    // empty name, a size outside 0..1638 points, a font in which its text would be too tall to
+    // lay out) and return false, leaving the font as it was.
     QString Text1FontName() const;
     double Text1FontSize() const;
     bool Text1FontBold() const;
@@ -75,7 +76,7 @@ class Form3 : public QWidget {
     bool Text2Event(QEvent* event);
     void ApplyGeometry();
     void AdoptScreenPosition();
-    void SetText1Font(const QFont& font);
+    bool SetText1Font(const QFont& font);
     static void SetBackColor(QTextEdit* field, ColorValue& stored, ColorValue color);
     static void FillBackground(QWidget* viewport, ColorValue color, const QPaintEvent& event);
 

@@ -15,7 +15,10 @@ const QColor kPaleYellow(0xFF, 0xFF, 0xC0);
 
 class FakeClipboard : public Clipboard {
   public:
-    void PutText(const QString& text) override { texts << text; }
+    bool PutText(const QString& text) override {
+        texts << text;
+        return true;
+    }
     QStringList texts;
 };
 

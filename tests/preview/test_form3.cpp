@@ -1,5 +1,7 @@
 // The preview window: its design-time look, moving it by the sample and resizing it by the grip
 // with any mouse button, and the focus staying on the sample.
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -257,6 +259,64 @@ class Form3Test : public QObject {
         QVERIFY(f.SetText1FontSize(1638));
         QVERIFY(f.SetText1FontName(QStringLiteral("Liberation Serif")));
         QCOMPARE(f.Text1->document()->defaultFont().family(), QStringLiteral("Liberation Serif"));
+    }
+
+    // Qt's text layout never comes back from a document taller than about 2^23 pixels, which a
+    // long text reaches at a large size: some 3,300 words at 1638 points. Each way text comes in
+    // takes only what the sample's font leaves room for, and a font that would make the text too
+    // tall is refused.
+    void aLongTextNeverMakesTheSampleTooTall() {
+        constexpr double kLayoutLimit = 1 << 23;
+        Preview p;
+        p.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.form));
+        QTextEdit* sample = p.form.Text1;
+        const auto height = [&] { return sample->document()->size().height(); };
+        QString words;
+        for (int i = 0; i < 20000; ++i) words += QStringLiteral("ж ");
+        QVERIFY(p.form.SetText1FontSize(1638));
+        sample->setFocus();
+        sample->selectAll();
+
+        QGuiApplication::clipboard()->setText(words);
+        QTest::keyClick(sample, Qt::Key_V, Qt::ControlModifier);
+        const QString pasted = sample->toPlainText();
+        QVERIFY2(pasted.size() > 1000, qPrintable(QString::number(pasted.size())));
+        QVERIFY(words.startsWith(pasted));
+        QVERIFY(height() < kLayoutLimit / 2);
+
+        // Full: typing, Enter and an input method's commit add nothing.
+        QTest::keyClicks(sample, QStringLiteral("abc"));
+        QTest::keyClick(sample, Qt::Key_Return);
+        QInputMethodEvent commit;
+        commit.setCommitString(words);
+        QApplication::sendEvent(sample, &commit);
+        QCOMPARE(sample->toPlainText(), pasted);
+        // A selection typed over is room again.
+        QTextCursor cursor = sample->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(4, QTextCursor::KeepAnchor);
+        sample->setTextCursor(cursor);
+        QTest::keyClicks(sample, QStringLiteral("Ab"));
+        QVERIFY(sample->toPlainText().startsWith(QStringLiteral("Ab")));
+
+        // A size at which the text would be too tall is refused; a smaller one leaves room for
+        // the whole paste.
+        sample->selectAll();
+        QTest::keyClick(sample, Qt::Key_Delete);
+        QVERIFY(p.form.SetText1FontSize(10));
+        QTest::keyClick(sample, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(sample->toPlainText(), words);
+        QVERIFY(!p.form.SetText1FontSize(1638));
+        QCOMPARE(p.form.Text1FontSize(), 10.0);
+        QVERIFY(height() < kLayoutLimit / 2);
+
+        // Undo cannot bring back a text that the larger size has no room for.
+        sample->selectAll();
+        QTest::keyClick(sample, Qt::Key_Delete);
+        QVERIFY(p.form.SetText1FontSize(1638));
+        QTest::keyClick(sample, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(height() < kLayoutLimit / 2);
     }
 };
 
