@@ -1207,26 +1207,26 @@ class Storm : public QObject {
                         ExpectEqual(text, QString::number(-f_.Slider1[3]->value()),
                                     QStringLiteral("Text1(3)"));
                     brightnessText_ = text;
-                    held_[3].reset();
+                    kept_[3].reset();
                 } else if (text != b.texts[3]) {
                     Expect(keysTo_ == Field(3), QStringLiteral("Text1(3) changed by itself"));
-                    held_[3] = text;
+                    kept_[3] = text;
                 }
             } else if (refreshed) {
-                held_[i].reset();
+                kept_[i].reset();
             } else if (written[i]) {
                 Expect(wrote[i].has_value(),
                        where + QStringLiteral(" rewritten without a refresh"));
-                held_[i] = wrote[i];
+                kept_[i] = wrote[i];
             } else {
                 Expect(!wrote[i].has_value(), where + QStringLiteral(" was not rewritten"));
                 if (text != b.texts[i]) {
                     Expect(keysTo_ == Field(i), where + QStringLiteral(" changed by itself"));
-                    held_[i] = text;
+                    kept_[i] = text;
                 }
             }
-            if (held_[i] && *held_[i] == Canonical(i)) held_[i].reset();
-            ExpectEqual(text, held_[i].value_or(Canonical(i)), where);
+            if (kept_[i] && *kept_[i] == Canonical(i)) kept_[i].reset();
+            ExpectEqual(text, kept_[i].value_or(Canonical(i)), where);
         }
         if (refreshed && flashing_) saved_ = Canonical(4 + flashIndex_);
         if (check2 && flashing_ && flashIndex_ == 1) saved_ = Canonical(5);
@@ -1366,7 +1366,7 @@ class Storm : public QObject {
     bool flashTicked_ = false;
 
     // What the fields must show besides their values.
-    std::array<std::optional<QString>, 8> held_;
+    std::array<std::optional<QString>, 8> kept_;
     QString brightnessText_;
     bool flashing_ = false;
     int flashIndex_ = 0;
