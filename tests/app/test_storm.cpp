@@ -3,8 +3,14 @@
 // repeats a run event for event, PIGMIK_STORM_EVENTS=<n> sets its length, and PIGMIK_STORM_TRACE=1
 // prints every event as it is sent.
 //
-// The storm keeps the program's clock: Timer1 and Timer2 tick only when the storm says so, which
-// keeps a run repeatable however slowly it goes.
+// The events: clicks and double clicks with any button anywhere on the main window, the preview
+// and the About window; keys and text (numbers of every shape, Russian, control characters, very
+// long text) in whatever has the focus; a button held down while a key goes in; slider drags,
+// wheel and keys; list keys, clicks and drags; swatches, palette presses, view and target
+// switches; moves and resizes of the preview and its edit menu; "Шрифт" with a scripted chooser
+// that confirms, cancels or fails; captures of synthetic snapshots or of none; a clipboard that
+// now and then does not take a copy; and the ticks of Timer1 and Timer2, which run on the
+// storm's own clock, so that a run repeats however slowly it goes.
 //
 // What holds after which event:
 // - After every event: PickedColor = ShownColor = LastNamedColor, made of the three levels; the
@@ -16,15 +22,15 @@
 //   snapshot on screen); the sample's text changes only by the user's own keys and edit menu.
 // - The level fields, the value fields: each shows its value (the level, the decimal or
 //   hexadecimal value, the name), except a field the user has typed into, which holds the typed
-//   text until the next refresh, and the field that flashes "Ok" after a double click until its
-//   flash ends with the text it had (or the newer text of a refresh in between). The brightness
-//   field shows what the last slider-driven refresh wrote, or typed text.
+//   text until the next refresh, and the field that flashes "Ok" after a copy until its flash
+//   ends with the text it had (or the newer text of a refresh in between). The brightness field
+//   shows what the last slider-driven refresh wrote, or typed text.
 // - A field is only rewritten by a refresh (all of them at once), by the letter-case switch
 //   (the hexadecimal field), or by a flash beginning or ending; the colour changes only with a
-//   refresh.
+//   refresh, and every slider-driven source ends in one that writes the brightness field too.
 // - After a refresh that paints the preview with "+" down, the sample's text, background and grip
-//   all have ShownColor; the brightness slider may move the colour, through the component
-//   sliders, so it is checked by the same rules.
+//   all have ShownColor. The brightness slider moves the colour through the component sliders,
+//   so the same rules check it.
 // - Where the event says what the colour must become, it is checked: Enter in a level field or a
 //   value field, a swatch, a list entry, a palette press, a pick from the snapshot, the targets
 //   "Текст" and "Фон", the tie "+", and "Шрифт".
@@ -123,20 +129,16 @@ class Dice {
                 for (int n = Int(1, 9); n > 0; --n) s += QChar(u'0' + Int(0, 9));
                 if (Chance(20)) s.prepend(u'-');
                 return s;
-            case 1:
-                return QString::fromUtf8(Pick<const char*>({"300",        "-7",
-                                                            "12.5",       "13.5",
-                                                            "2.5",        "1e5",
-                                                            "9E99",       "-1E5",
-                                                            "16777216",   "1.5",
-                                                            " 1 2 ",      "\t42",
-                                                            "+8",         "&HFF",
-                                                            "&hFFFFFFFF", "&H",
-                                                            "1,5",        "0x10",
-                                                            "inf",        "nan",
-                                                            "99999999",   "-0",
-                                                            ".5",         "1e-400",
-                                                            "1e400",      "&H7FFFFFFFFFFFFFFF"}));
+            case 1: {
+                // Numbers of every shape the readers meet.
+                static const QStringList kNumbers =
+                    QStringLiteral(
+                        "300|-7|12.5|13.5|2.5|1e5|9E99|-1E5|1.5|+8|&HFF|&H|1,5|0x10|inf|"
+                        "nan|-0|.5|1e400|\t42|16777216| 1 2 |99999999|1e-400|&hFFFFFFFF|"
+                        "&H7FFFFFFFFFFFFFFF")
+                        .split(u'|');
+                return PickFrom(kNumbers);
+            }
             case 2:
                 for (int n = Int(1, 8); n > 0; --n)
                     s += QLatin1Char("0123456789abcdefABCDEFxyzZ"[Int(0, 25)]);
@@ -276,11 +278,12 @@ class Storm : public QObject {
             for (int i = 0; i < 8; ++i) Field(i)->setModified(true);  // a write from code clears it
             Act();
             DismissPopup();
-            CheckAfter(before);
-            if (!failure_.isEmpty()) return false;
-            // Between two events the program catches up: painting, activation, deletions.
+            // The program catches up before the check, so that what an event sets off later
+            // (painting, activation, focus, deletions) counts to it.
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            CheckAfter(before);
+            if (!failure_.isEmpty()) return false;
         }
         return true;
     }
@@ -546,25 +549,25 @@ class Storm : public QObject {
     // ----- the events
 
     void Act() {
+        if (hold_.widget) return GoOnHolding();
+        if (f_.Timer2->isActive() && dice_.Chance(12)) {
+            TickFlash();
+            return;
+        }
         Form2* form2 = CaptureWindow();
         if (form2 && form2->isVisible()) {
             ActOnSnapshot(form2);
             return;
         }
-        if (f_.Timer2->isActive() && dice_.Chance(12)) {
-            TickFlash();
+        if (f_.Timer1->isActive() && dice_.Chance(70)) {
+            Note(QStringLiteral("Timer1 ticks"));
+            Tick(f_.Timer1);
             return;
-        }
-        if (f_.Timer1->isActive() && (!f_.isVisible() || dice_.Chance(60))) {
-            if (dice_.Chance(70)) {
-                Note(QStringLiteral("Timer1 ticks"));
-                Tick(f_.Timer1);
-                return;
-            }
         }
         const bool main = f_.isVisible();
         const int r = dice_.Int(0, 99);
-        if (r < 18) return ClickSomewhere();
+        if (r < 15) return ClickSomewhere();
+        if (r < 18) return HoldWhileTyping();
         if (r < 22 && main) return DoubleClickValue();
         if (r < 52) return KeyIntoSomething();
         if (r < 58 && main) return DragSlider();
@@ -601,6 +604,41 @@ class Storm : public QObject {
             cursor_ = receiver->mapToGlobal(receiver->mapFrom(window, inWindow));
         }
         Click(receiver, receiver->mapFrom(window, inWindow), button, mods, twice);
+    }
+
+    // A button held down somewhere while a key goes to the focused control: the press, the key
+    // and the release are three events of their own.
+    void HoldWhileTyping() {
+        QWidget* window = dice_.PickFrom(Reachable());
+        Activate(window);
+        QWidget* part = dice_.PickFrom(VisibleParts(window));
+        const QPoint inWindow = part->mapTo(window, PointIn(part));
+        QWidget* receiver = window->childAt(inWindow);
+        if (!receiver) receiver = window;
+        hold_ = {receiver, receiver->mapFrom(window, inWindow), dice_.Button(), false};
+        Note(QStringLiteral("hold %1 down on %2 at %3,%4")
+                 .arg(hold_.button)
+                 .arg(receiver->objectName().isEmpty() ? receiver->metaObject()->className()
+                                                       : receiver->objectName())
+                 .arg(inWindow.x())
+                 .arg(inWindow.y()));
+        Press(receiver, hold_.button, {}, hold_.at);
+    }
+
+    void GoOnHolding() {
+        if (!hold_.keyed && !CaptureShown()) {
+            hold_.keyed = true;
+            KeyIntoSomething();
+            return;
+        }
+        Note(QStringLiteral("let go of button %1").arg(hold_.button));
+        if (hold_.widget) Release(hold_.widget, hold_.button, {}, hold_.at);
+        hold_ = {};
+    }
+
+    bool CaptureShown() {
+        const Form2* form2 = CaptureWindow();
+        return form2 && form2->isVisible();
     }
 
     void DoubleClickValue() {
@@ -1169,26 +1207,26 @@ class Storm : public QObject {
                         ExpectEqual(text, QString::number(-f_.Slider1[3]->value()),
                                     QStringLiteral("Text1(3)"));
                     brightnessText_ = text;
-                    held_[3].reset();
+                    kept_[3].reset();
                 } else if (text != b.texts[3]) {
                     Expect(keysTo_ == Field(3), QStringLiteral("Text1(3) changed by itself"));
-                    held_[3] = text;
+                    kept_[3] = text;
                 }
             } else if (refreshed) {
-                held_[i].reset();
+                kept_[i].reset();
             } else if (written[i]) {
                 Expect(wrote[i].has_value(),
                        where + QStringLiteral(" rewritten without a refresh"));
-                held_[i] = wrote[i];
+                kept_[i] = wrote[i];
             } else {
                 Expect(!wrote[i].has_value(), where + QStringLiteral(" was not rewritten"));
                 if (text != b.texts[i]) {
                     Expect(keysTo_ == Field(i), where + QStringLiteral(" changed by itself"));
-                    held_[i] = text;
+                    kept_[i] = text;
                 }
             }
-            if (held_[i] && *held_[i] == Canonical(i)) held_[i].reset();
-            ExpectEqual(text, held_[i].value_or(Canonical(i)), where);
+            if (kept_[i] && *kept_[i] == Canonical(i)) kept_[i].reset();
+            ExpectEqual(text, kept_[i].value_or(Canonical(i)), where);
         }
         if (refreshed && flashing_) saved_ = Canonical(4 + flashIndex_);
         if (check2 && flashing_ && flashIndex_ == 1) saved_ = Canonical(5);
@@ -1211,6 +1249,8 @@ class Storm : public QObject {
         int predictive = 0;
         const Logged* event = nullptr;
         for (const Logged& e : log_) {
+            // With the button still down the list picks only when it comes up.
+            if (e.kind == Logged::ListSelection && hold_.widget) continue;
             if (Predicts(e.kind)) {
                 ++predictive;
                 event = &e;
@@ -1310,6 +1350,14 @@ class Storm : public QObject {
     std::deque<QString> history_;
     QString failure_;
 
+    // A mouse button held down over several events.
+    struct Hold {
+        QPointer<QWidget> widget;
+        QPoint at;
+        Qt::MouseButton button = Qt::NoButton;
+        bool keyed = false;
+    } hold_;
+
     // The event being checked.
     std::vector<Logged> log_;
     QWidget* keysTo_ = nullptr;
@@ -1318,7 +1366,7 @@ class Storm : public QObject {
     bool flashTicked_ = false;
 
     // What the fields must show besides their values.
-    std::array<std::optional<QString>, 8> held_;
+    std::array<std::optional<QString>, 8> kept_;
     QString brightnessText_;
     bool flashing_ = false;
     int flashIndex_ = 0;
