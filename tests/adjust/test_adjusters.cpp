@@ -11,23 +11,6 @@ namespace {
 
 constexpr ColorValue kCoral = 5275647;
 
-// Where the style draws the thumb of a slider, for pressing and dragging it.
-QRect HandleRect(const Slider* s) {
-    QStyleOptionSlider opt;
-    opt.initFrom(s);
-    opt.orientation = s->orientation();
-    opt.minimum = s->minimum();
-    opt.maximum = s->maximum();
-    opt.sliderPosition = s->sliderPosition();
-    opt.sliderValue = s->value();
-    opt.singleStep = s->singleStep();
-    opt.pageStep = s->pageStep();
-    opt.tickPosition = s->tickPosition();
-    opt.upsideDown = !s->invertedAppearance();  // vertical: Qt's default has the minimum below
-    opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-    return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
-}
-
 // Presses the thumb, drags it by dy pixels in small steps and lets go.
 void DragThumb(Slider* s, int dy) {
     const QPoint start = HandleRect(s).center();

@@ -183,22 +183,6 @@ class Dice {
     std::mt19937_64 engine_;
 };
 
-// The thumb of a slider as the style draws it.
-QRect HandleRect(const Slider* s) {
-    QStyleOptionSlider opt;
-    opt.initFrom(s);
-    opt.orientation = s->orientation();
-    opt.minimum = s->minimum();
-    opt.maximum = s->maximum();
-    opt.sliderPosition = s->sliderPosition();
-    opt.sliderValue = s->value();
-    opt.singleStep = s->singleStep();
-    opt.pageStep = s->pageStep();
-    opt.upsideDown = !s->invertedAppearance();
-    opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-    return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
-}
-
 // Who did what during one event, as the program's own controls report it.
 struct Logged {
     enum Kind {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionSlider>
 #include <QtTest>
 
 #include "Form1.h"
@@ -35,6 +36,23 @@ inline void ShowThroughSliders(Form1& f, ColorValue color) {
     f.Slider1[1]->SetValue(-GetGreen(color));
     f.Slider1[2]->SetValue(-GetBlue(color));
     f.Cvet();
+}
+
+// Where the style draws the thumb of a slider, for pressing and dragging it.
+inline QRect HandleRect(const Slider* s) {
+    QStyleOptionSlider opt;
+    opt.initFrom(s);
+    opt.orientation = s->orientation();
+    opt.minimum = s->minimum();
+    opt.maximum = s->maximum();
+    opt.sliderPosition = s->sliderPosition();
+    opt.sliderValue = s->value();
+    opt.singleStep = s->singleStep();
+    opt.pageStep = s->pageStep();
+    opt.tickPosition = s->tickPosition();
+    opt.upsideDown = !s->invertedAppearance();  // vertical: Qt's default has the minimum below
+    opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
 }
 
 // Replaces a field's text the way a user does, without pressing Enter.
