@@ -5,7 +5,10 @@ start_xvfb() {
     for _ in 1 2 3; do
         fifo=$(mktemp -u)
         mkfifo "$fifo"
-        Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fifo" 2>/dev/null &
+        # -noreset: a server that resets when its last client leaves (the check below, a test
+        # step) refuses connections for a moment, and a program starting then fails.
+        Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
+            3>"$fifo" >/dev/null 2>&1 &
         XVFB_PID=$!
         read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
         rm -f "$fifo"
