@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n
-    xvfb xauth xdotool x11-utils x11-xserver-utils xclip imagemagick
+    xvfb xauth xdotool x11-utils x11-xserver-utils xclip imagemagick openbox
     desktop-file-utils appstream dpkg-dev
 )
 missing=()

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "AuthorDetails.h"
+#include "Centring.h"
 #include "Controls.h"
 
 namespace {
@@ -98,15 +99,7 @@ about::about()
 }
 
 void about::ShowCentred() {
-    if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            // The frame is known once the window has been on screen; before that it counts as
-            // the window alone.
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
+    if (!isVisible()) ShowCentredOnScreen(*this);
     show();
     raise();
     activateWindow();

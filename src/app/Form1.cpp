@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -12,7 +13,9 @@
 
 #include "AboutLinks.h"
 #include "Adjusters.h"
+#include "Centring.h"
 #include "ColorViews.h"
+#include "FontChooser.h"
 #include "Form2.h"
 #include "Form3.h"
 #include "FrameBox.h"
@@ -52,7 +55,9 @@ QPushButton* PushLike(QWidget* parent, const char* name, const QString& caption,
                       const QString& accessibleName, QRect geometry) {
     auto* button = Place(new QPushButton(caption, parent), name, accessibleName, geometry);
     button->setCheckable(true);
-    button->setFocusPolicy(Qt::TabFocus);
+    // A click takes the focus, as with the classic buttons these mirror, so the brightness
+    // slider's focus-loss rules apply when the user moves on to one of them.
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -86,13 +91,7 @@ Form1::Form1(QWidget* parent)
 Form1::~Form1() = default;
 
 void Form1::ShowCentred() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        QRect frame = geometry();
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
-    show();
+    ShowCentredOnScreen(*this);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -100,7 +99,12 @@ void Form1::closeEvent(QCloseEvent* event) {
     if (form2_) form2_->close();
     if (form3_) form3_->close();
     if (about_) about_->close();
+    // An open font chooser is answered "cancel": no window of the program outlives this one.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* chooser = qobject_cast<FontChooser*>(window)) chooser->reject();
+    }
     event->accept();
+    emit Unloaded();
 }
 
 Form2& Form1::CaptureWindow() {

@@ -83,6 +83,10 @@ class Form1 : public QWidget {
     std::array<Slider*, 4> Slider1{};   // red, green, blue (minus the level), brightness
     std::array<TextField*, 4> Text1{};  // the levels and minus the brightness
 
+  signals:
+    // The main window has closed and taken the other windows with it: the program ends here.
+    void Unloaded();
+
   protected:
     void closeEvent(QCloseEvent* event) override;  // Unload
 

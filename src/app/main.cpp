@@ -1,12 +1,63 @@
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QList>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "Form1.h"
 #include "ProgramStyle.h"
 
+namespace {
+
+QtMessageHandler toolkitHandler = nullptr;
+
+// What the toolkit says while it opens the display; passed on once the display is open.
+struct HeldMessage {
+    QtMsgType type;
+    QString message;
+};
+QList<HeldMessage> heldMessages;
+
+// Which display the program tried to open, for the one message a user gets when it cannot.
+QByteArray DisplayName() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    if (platform.startsWith("wayland") && !wayland.isEmpty()) return wayland;
+    return qgetenv("DISPLAY");
+}
+
+// Until the application object stands, a fatal message can only mean that no display could be
+// opened; the toolkit would abort with advice to reinstall after warnings about its plug-ins, so
+// the program says in one sentence what happened and ends with status 1 instead.
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        heldMessages.append({type, message});
+        return;
+    }
+    const QByteArray display = DisplayName();
+    if (display.isEmpty()) {
+        std::fputs("Пигмик: не удалось открыть дисплей: переменная DISPLAY не задана.\n", stderr);
+    } else {
+        std::fprintf(stderr, "Пигмик: не удалось открыть дисплей «%s».\n", display.constData());
+    }
+    std::_Exit(1);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    toolkitHandler = qInstallMessageHandler(NoDisplayHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(toolkitHandler);
+    for (const HeldMessage& held : std::as_const(heldMessages))
+        toolkitHandler(held.type, QMessageLogContext(), held.message);
+    heldMessages.clear();
+    // The program ends with its main window and only then. Left to the toolkit, closing the font
+    // chooser while the main window is hidden for a capture would end it, and an open chooser
+    // would keep it running after the main window had closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     UseProgramStyle();
     // Every text of the program is Russian, so the toolkit's own texts (the fields' edit menus)
     // are too, whatever the desktop's language. Without the translation they stay English.
@@ -16,6 +67,7 @@ int main(int argc, char* argv[]) {
         QApplication::installTranslator(&toolkitTexts);
     }
     Form1 form1;
+    QObject::connect(&form1, &Form1::Unloaded, &app, &QCoreApplication::quit);
     form1.ShowCentred();
     return QApplication::exec();
 }

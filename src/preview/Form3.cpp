@@ -1,5 +1,6 @@
 #include "Form3.h"
 
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Clipboard.h"
 #include "Controls.h"
 #include "PreviewGeometry.h"
 
@@ -100,14 +102,19 @@ class SampleText : public QTextEdit {
         QTextEdit::inputMethodEvent(&shorter);
     }
 
-    // Paste and drop.
+    // Paste and drop. The sample takes plain text only, so the toolkit is handed a copy of the
+    // text rather than the clipboard's own data: that data asks the clipboard's owner again at
+    // every look, and a copy read once cannot leave the toolkit waiting on an owner that never
+    // answers, nor with no formats at all (which crashes the toolkit's paste).
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return !PastedText(*source).isEmpty();
+    }
     void insertFromMimeData(const QMimeData* source) override {
-        const QString text = source->text();
-        const QString fit = Fit(text);
-        if (fit.size() == text.size()) return QTextEdit::insertFromMimeData(source);
-        QMimeData shorter;
-        shorter.setText(fit);
-        QTextEdit::insertFromMimeData(&shorter);
+        const QString fit = Fit(PastedText(*source));
+        if (fit.isEmpty()) return;
+        QMimeData text;
+        text.setText(fit);
+        QTextEdit::insertFromMimeData(&text);
     }
 
   private:
@@ -340,6 +347,16 @@ void Form3::AdoptScreenPosition() {
     const QPoint shown = geometry().topLeft();
     if (PixelRect(windowTwips_).topLeft() != shown)
         windowTwips_.moveTopLeft(shown * kTwipsPerPixel);
+}
+
+void Form3::closeEvent(QCloseEvent* event) {
+    // The preview closes with the main window only. A window manager's close (Alt+F4) would
+    // otherwise take the sample away for the rest of the run: nothing ever shows it again.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool Form3::eventFilter(QObject* watched, QEvent* event) {

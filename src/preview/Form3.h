@@ -70,6 +70,7 @@ class Form3 : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     bool Text1Event(QEvent* event);

@@ -2,6 +2,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -23,4 +26,37 @@ class QtClipboard final : public Clipboard {
 Clipboard& SystemClipboard() {
     static QtClipboard clipboard;
     return clipboard;
+}
+
+QString ClipboardText(QClipboard::Mode mode) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return {};
+    static std::array<bool, 3> nothing{};  // by mode: known to hold no text
+    static const bool watching = [clipboard] {
+        QObject::connect(clipboard, &QClipboard::changed, clipboard,
+                         [](QClipboard::Mode changed) { nothing[changed] = false; });
+        return true;
+    }();
+    Q_UNUSED(watching);
+    if (nothing[mode]) return {};
+    const QMimeData* data = clipboard->mimeData(mode);
+    const QStringList formats = data ? data->formats() : QStringList();
+    const bool text = std::any_of(formats.cbegin(), formats.cend(), [](const QString& format) {
+        return format.startsWith(QLatin1String("text/plain"));
+    });
+    if (!text) {
+        nothing[mode] = true;
+        return {};
+    }
+    data = clipboard->mimeData(mode);
+    return data ? data->text() : QString();
+}
+
+QString PastedText(const QMimeData& data) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        for (QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+            if (clipboard->mimeData(mode) == &data) return ClipboardText(mode);
+        }
+    }
+    return data.text();
 }

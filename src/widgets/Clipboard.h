@@ -2,6 +2,7 @@
 // a stand-in in place of the system clipboard.
 #pragma once
 
+#include <QClipboard>
 #include <QString>
 
 class Clipboard {
@@ -14,3 +15,14 @@ class Clipboard {
 
 // The desktop's clipboard (the CLIPBOARD selection on X11).
 Clipboard& SystemClipboard();
+
+// The clipboard's plain text, for a paste. The owner is asked for its formats once and for the
+// text only when it offers one, so an owner that never answers costs one time-out and gives
+// nothing; until the clipboard changes hands the program then knows there is nothing to paste
+// and asks no more.
+QString ClipboardText(QClipboard::Mode mode = QClipboard::Clipboard);
+
+class QMimeData;
+// The plain text of a paste or a drop: the clipboard's as above when the data is the
+// clipboard's, the data's own otherwise.
+QString PastedText(const QMimeData& data);

@@ -1,6 +1,11 @@
 #include "Controls.h"
 
+#include "Clipboard.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -51,6 +56,12 @@ void Slider::SetValue(int value) {
 
 void Slider::mousePressEvent(QMouseEvent* event) {
     emit MouseDown();
+    // The style sets the thumb at the pointer on a middle press; the classic trackbar ignores
+    // that button, and no Scroll would tell the handlers that the value moved.
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
     QSlider::mousePressEvent(event);
 }
 
@@ -102,6 +113,70 @@ void TextField::SetBackColor(ColorValue color) {
     QPalette p = palette();
     p.setColor(QPalette::Base, ToQColor(color));
     setPalette(p);
+}
+
+void TextField::PasteFrom(QClipboard::Mode mode) {
+    if (isReadOnly()) return;
+    const QString text = ClipboardText(mode);
+    if (text.isEmpty() && !hasSelectedText()) return;
+    insert(text);
+}
+
+void TextField::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        PasteFrom(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent* event) {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard && clipboard->supportsSelection()) {
+        if (!isReadOnly()) {
+            deselect();
+            PasteFrom(QClipboard::Selection);
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// The toolkit's own edit menu asks the clipboard whether it holds text before it opens, and its
+// paste asks again; with an owner that never answers, each question freezes the program for the
+// clipboard's whole time-out. This menu asks once, through ClipboardText, and pastes the same way.
+void TextField::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const bool editable = !isReadOnly();
+    const auto add = [&](const char* caption, QKeySequence::StandardKey key, bool enabled,
+                         auto slot) {
+        QString text = QLineEdit::tr(caption);
+        const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+        if (!shortcut.isEmpty()) text += QLatin1Char('\t') + shortcut;
+        QAction* action = menu.addAction(text, this, slot);
+        action->setEnabled(enabled);
+        return action;
+    };
+    if (editable) {
+        add("&Undo", QKeySequence::Undo, isUndoAvailable(), &QLineEdit::undo);
+        add("&Redo", QKeySequence::Redo, isRedoAvailable(), &QLineEdit::redo);
+        menu.addSeparator();
+    }
+    const bool selection = hasSelectedText() && echoMode() == QLineEdit::Normal;
+    if (editable) add("Cu&t", QKeySequence::Cut, selection, &QLineEdit::cut);
+    add("&Copy", QKeySequence::Copy, selection, &QLineEdit::copy);
+    if (editable) {
+        add("&Paste", QKeySequence::Paste, !ClipboardText().isEmpty(),
+            [this] { PasteFrom(QClipboard::Clipboard); });
+        add("Delete", QKeySequence::UnknownKey, hasSelectedText(), [this] { insert(QString()); });
+    }
+    if (!menu.isEmpty()) menu.addSeparator();
+    add("Select All", QKeySequence::SelectAll, !text().isEmpty() && selectedText() != text(),
+        &QLineEdit::selectAll);
+    menu.exec(event->globalPos());
+    event->accept();
 }
 
 void TextField::keyReleaseEvent(QKeyEvent* event) {

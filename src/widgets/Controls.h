@@ -5,6 +5,7 @@
 // value or a text.
 #pragma once
 
+#include <QClipboard>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -59,8 +60,15 @@ class TextField : public QLineEdit {
     void DblClick();
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    // Pastes with one question to the clipboard's owner (see ClipboardText).
+    void PasteFrom(QClipboard::Mode mode);
 };
 
 // A label that reports clicks.

@@ -358,6 +358,61 @@ class AdjustersTest : public QObject {
         QCOMPARE(Focused(), w.f.Text1[3]);
         QCOMPARE(w.f.Adjust().LevelFocus, std::int16_t{3});
     }
+    // The toggle buttons take the focus on a click, so the brightness slider lets go of its
+    // snapshot: its next key starts from the colour the button left, not from an old one.
+    void aClickOnAToggleButtonTakesTheFocus_data() {
+        QTest::addColumn<QString>("button");
+        for (const char* name : {"Option1", "Option2", "Check1", "Check2"})
+            QTest::newRow(name) << name;
+    }
+    void aClickOnAToggleButtonTakesTheFocus() {
+        QFETCH(QString, button);
+        Shown w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.f));
+        Form1& f = w.f;
+        f.Preview().SetText1ForeColor(0x336699);  // what "Текст" loads into the colour
+        Slider* b = f.Slider1[3];
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Up);
+        QCOMPARE(f.ShownColor, Brightened(kCoral, -1));
+        auto* pushed = f.findChild<QPushButton*>(button);
+        QVERIFY(pushed);
+        QTest::mouseClick(pushed, Qt::LeftButton);
+        QCOMPARE(Focused(), pushed);
+        QCOMPARE(b->value(), 0);
+        const ColorValue left = f.ShownColor;
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Up);
+        QCOMPARE(f.ShownColor, Brightened(left, -1));
+    }
+
+    // The middle button does not set the thumb where it is pressed (no Scroll would follow);
+    // the press and the release still reach the handlers.
+    void theMiddleButtonLeavesTheThumbAlone_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < 4; ++i) QTest::newRow(qPrintable(QString::number(i))) << i;
+    }
+    void theMiddleButtonLeavesTheThumbAlone() {
+        QFETCH(int, index);
+        Shown w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.f));
+        Form1& f = w.f;
+        Slider* s = f.Slider1[index];
+        QSignalSpy downs(s, &Slider::MouseDown), ups(s, &Slider::MouseUp),
+            scrolls(s, &Slider::Scroll);
+        const int before = s->value();
+        const QRect handle = HandleRect(s);
+        const QPoint far(handle.center().x(),
+                         handle.center().y() < s->height() / 2 ? s->height() - 4 : 4);
+        QTest::mousePress(s, Qt::MiddleButton, {}, far);
+        QTest::mouseMove(s, far + QPoint(0, 3));
+        QTest::mouseRelease(s, Qt::MiddleButton, {}, far + QPoint(0, 3));
+        QCOMPARE(s->value(), before);
+        QCOMPARE(scrolls.count(), 0);
+        QCOMPARE(downs.count(), 1);
+        QCOMPARE(ups.count(), 1);
+        QCOMPARE(f.ShownColor, kCoral);
+    }
 };
 
 PIGMIK_WIDGET_TEST_MAIN(AdjustersTest)
