@@ -2,10 +2,12 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "EarlyFontConfig.h"
 #include "Form1.h"
 #include "ProgramStyle.h"
 
 int main(int argc, char* argv[]) {
+    EarlyFontConfig fontConfig;
     QApplication app(argc, argv);
     UseProgramStyle();
     // Every text of the program is Russian, so the toolkit's own texts (the fields' edit menus)
@@ -15,6 +17,7 @@ int main(int argc, char* argv[]) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&toolkitTexts);
     }
+    fontConfig.Join();
     Form1 form1;
     form1.ShowCentred();
     return QApplication::exec();
