@@ -4,6 +4,7 @@
 
 #include "EarlyFontConfig.h"
 #include "Form1.h"
+#include "ImageFormats.h"
 #include "ProgramStyle.h"
 
 int main(int argc, char* argv[]) {
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&toolkitTexts);
     }
+    LoadImageFormatPlugins();
     fontConfig.Join();
     Form1 form1;
     form1.ShowCentred();
