@@ -36,10 +36,21 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-daemon >/dev/null; 
 fi
 trap 'kill $XVFB_PID $bus_pid 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$out"' EXIT
 unset QT_QPA_PLATFORM
+# Prints the instructions of all threads, then those of the main thread alone: the program
+# reads fontconfig's configuration on a thread of its own while the main thread starts the
+# toolkit, so the second figure with the wait for that thread is what the user waits for.
 startup() {  # name windows program
-    "$build/bench/startup_probe" "$2" valgrind --tool=callgrind \
-        --callgrind-out-file="$out/$1.%p" "$3" >/dev/null 2>&1
-    awk '/^totals:/ {s += $2} END {print s}' "$out/$1".*
+    # The probe gives up after 20 s, which valgrind on a busy machine can take.
+    if ! "$build/bench/startup_probe" "$2" valgrind --tool=callgrind --separate-threads=yes \
+        --callgrind-out-file="$out/$1.%p" "$3" >/dev/null 2>&1; then
+        echo "timed-out -"
+        return
+    fi
+    echo "$(awk '/^totals:/ {s += $2} END {print s}' "$out/$1".*)" \
+        "$(awk '/^totals:/ {print $2}' "$out/$1".*-01)"
 }
-printf '%-24s %14s\n' "start-up, pigmik" "$(startup pigmik 2 "$build/pigmik")"
-printf '%-24s %14s\n' "start-up, bare Qt" "$(startup bare 1 "$build/bench/bare_qt_window")"
+printf '%-24s %14s %14s\n' "" "all threads" "main thread"
+read -r all main < <(startup pigmik 2 "$build/pigmik")
+printf '%-24s %14s %14s\n' "start-up, pigmik" "$all" "$main"
+read -r all main < <(startup bare 1 "$build/bench/bare_qt_window")
+printf '%-24s %14s %14s\n' "start-up, bare Qt" "$all" "$main"

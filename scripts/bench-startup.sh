@@ -69,6 +69,6 @@ for n in "${names[@]}"; do
 done
 fastest=$(printf '%s\n' "${tu[gcolor3]}" "${tu[gpick]}" | sort -n | head -n 1)
 smallest=$(printf '%s\n' "${mem[gcolor3]}" "${mem[gpick]}" | sort -n | head -n 1)
-printf 'start-up ratio to the fastest peer: %.2f (target <= 0.60)\n' "$(echo "${tu[pigmik]} / $fastest" | bc -l)"
+printf 'start-up ratio to the fastest peer: %.2f (target <= 0.45)\n' "$(echo "${tu[pigmik]} / $fastest" | bc -l)"
 printf 'peak RSS ratio to the smallest peer: %.2f (target <= 0.80)\n' "$(echo "${mem[pigmik]} / $smallest" | bc -l)"
 printf 'medians of %d interleaved runs\n' "$runs"

@@ -7,6 +7,7 @@
 
 #include "AuthorDetails.h"
 #include "Centring.h"
+#include "ClassicFaces.h"
 #include "Controls.h"
 
 namespace {
@@ -53,7 +54,7 @@ about::about()
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(WithClassicFace(font));
     setFixedSize(6840 / kTwipsPerPixel, 4590 / kTwipsPerPixel);
 
     // A one-pixel flat border leaves exactly the portrait's 120 x 156 pixels inside.

@@ -14,6 +14,7 @@
 #include "AboutLinks.h"
 #include "Adjusters.h"
 #include "Centring.h"
+#include "ClassicFaces.h"
 #include "ColorViews.h"
 #include "FontChooser.h"
 #include "Form2.h"
@@ -30,17 +31,18 @@ constexpr ColorValue kStartColor = 5275647;  // coral
 
 // The face is asked for by its classic name; fontconfig substitutes the metric twin where one is
 // installed (Liberation for "Courier New", "Times New Roman" and Arial).
-QFont NamedFont(const QString& family, double points) {
-    QFont font(family);
+QFont NamedFont(const QStringList& families, double points,
+                QFont::StyleStrategy strategy = QFont::PreferDefault) {
+    QFont font(families.first());
+    font.setFamilies(families);
     font.setPointSizeF(points);
-    return font;
+    font.setStyleStrategy(strategy);
+    return WithClassicFace(font);
 }
 
 // "MS Sans Serif" has no metric twin on Linux; Liberation Sans is narrow enough for the captions.
 QFont WindowFont() {
-    QFont font = NamedFont(QStringLiteral("MS Sans Serif"), 8.25);
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    return font;
+    return NamedFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")}, 8.25);
 }
 
 template <typename W>
@@ -128,10 +130,9 @@ void Form1::BuildControls() {
     // The value fields change on every refresh. Their monospaced face has no kerning and no
     // ligatures, so the plain glyph lookup draws exactly what full shaping would, at a fraction
     // of its cost. (The serif face of the level fields kerns "11": it keeps its shaping.)
-    QFont courier = NamedFont(QStringLiteral("Courier New"), 8.25);
-    courier.setStyleStrategy(QFont::PreferNoShaping);
-    const QFont times = NamedFont(QStringLiteral("Times New Roman"), 8.25);
-    const QFont smallTimes = NamedFont(QStringLiteral("Times New Roman"), 6.75);
+    const QFont courier = NamedFont({QStringLiteral("Courier New")}, 8.25, QFont::PreferNoShaping);
+    const QFont times = NamedFont({QStringLiteral("Times New Roman")}, 8.25);
+    const QFont smallTimes = NamedFont({QStringLiteral("Times New Roman")}, 6.75);
 
     Frame1 = Place(new FrameBox(QStringLiteral("Вид отображения цветовой гаммы"), this), "Frame1",
                    QStringLiteral("Вид отображения цветовой гаммы"), TwipsRect(75, 45, 3870, 2010));

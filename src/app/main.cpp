@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "EarlyFontConfig.h"
 #include "Form1.h"
+#include "ImageFormats.h"
 #include "ProgramStyle.h"
 
 namespace {
@@ -48,6 +50,7 @@ void NoDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString& 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    EarlyFontConfig fontConfig;
     toolkitHandler = qInstallMessageHandler(NoDisplayHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(toolkitHandler);
@@ -66,6 +69,8 @@ int main(int argc, char* argv[]) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&toolkitTexts);
     }
+    LoadImageFormatPlugins();
+    fontConfig.Join();
     Form1 form1;
     QObject::connect(&form1, &Form1::Unloaded, &app, &QCoreApplication::quit);
     form1.ShowCentred();
