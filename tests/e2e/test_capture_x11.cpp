@@ -1,5 +1,6 @@
 // Screen capture on a real X server: the root window tiled with a known pattern, real pointer
 // presses and keys from xdotool, the system clipboard read back by xclip from outside.
+#include <QBackingStore>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -341,6 +342,43 @@ class CaptureX11Test : public QObject {
         QCOMPARE(ValueTexts(f), (QStringList{"5275647", "FF7F50", "coral", "коралл"}));
         QCOMPARE(LevelTexts(f), (QStringList{"255", "127", "80", "0"}));
         QCOMPARE(LoadedForm2(), form2);  // still loaded for the next capture
+    }
+
+    void afterwardsOnlyTheClipboardsCopyIsKept_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("pick") << QStringLiteral("pick");
+        QTest::newRow("Escape") << QStringLiteral("Escape");
+        QTest::newRow("closed by the window system") << QStringLiteral("close");
+    }
+
+    void afterwardsOnlyTheClipboardsCopyIsKept() {
+        QFETCH(QString, way);
+        Form1 f;
+        Open(f);
+        for (int capture = 0; capture < 2; ++capture) {
+            Form2* form2 = StartCapture(f);
+            QVERIFY(form2);
+            const QImage& shot = form2->Picture1->Image();
+            // While shown, the window paints the snapshot into a screen-sized surface.
+            QVERIFY(form2->backingStore());
+            QCOMPARE(form2->backingStore()->size(), form2->size());
+            if (way == "pick") {
+                Press(QPoint(3, 1001), 1);
+            } else if (way == "Escape") {
+                QTRY_VERIFY(form2->isActiveWindow());
+                Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+            } else {
+                Run(QStringLiteral(XCLOSE), {QString::number(form2->winId())});
+            }
+            QTRY_VERIFY(f.isVisible());
+            QTRY_VERIFY(!form2->isVisible());
+            // The snapshot stays, as the very pixels the clipboard hands out...
+            QCOMPARE(shot.cacheKey(), QGuiApplication::clipboard()->image().cacheKey());
+            QCOMPARE(shot.constBits(), QGuiApplication::clipboard()->image().constBits());
+            // ...and the surface, a second copy of the screen, is let go.
+            QTRY_VERIFY(!form2->backingStore() || form2->backingStore()->size().isEmpty());
+        }
+        if (way == "pick") QCOMPARE(f.ShownColor, RootColor(QPoint(3, 1001)));
     }
 };
 
