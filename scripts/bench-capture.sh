@@ -4,13 +4,15 @@
 # and (second row of each size) the same while a clipboard manager asks for the snapshot as PNG
 # the moment the program takes the clipboard. The root window is noise, the worst case for PNG.
 # Each size runs on an Xvfb of its own; medians of RUNS runs.
-# Usage: scripts/bench-capture.sh [RUNS] (default 5). Needs build-bench/ (scripts/bench.sh).
+# Usage: scripts/bench-capture.sh [RUNS] (default 5). Needs build-bench/ (scripts/bench.sh);
+# PIGMIK=path/to/pigmik measures another build of the program (an older one, to compare).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
 build=${BUILD_DIR:-build-bench}
 probe=$build/bench/capture_probe
-for c in "$probe" "$build/pigmik"; do
+program=${PIGMIK:-$build/pigmik}
+for c in "$probe" "$program"; do
     [ -x "$c" ] || { echo "missing $c" >&2; exit 1; }
 done
 source tests/e2e/xvfb.sh
@@ -27,7 +29,7 @@ for size in 1280x1024 3840x2160 7680x4320; do
         for mode in "" --png; do
             columns=("" "" "" "" "" "")
             for ((i = 0; i < runs; i++)); do
-                read -r -a figures < <("$probe" $mode "$build/pigmik")
+                read -r -a figures < <("$probe" $mode "$program" 2>/dev/null)
                 for c in 0 1 2 3 4 5; do columns[c]+="${figures[c]} "; done
             done
             printf '%-10s %-8s' "$size" "$([ -n "$mode" ] && echo PNG || echo none)"

@@ -217,6 +217,19 @@ class CaptureX11Test : public QObject {
         return LoadedForm2();
     }
 
+    // Ends a capture: a press on the snapshot ("pick", at 3, 1001), Escape, or a close by the
+    // window system ("close").
+    static void Leave(Form2* form2, const QString& way) {
+        if (way == "pick") {
+            Press(QPoint(3, 1001), 1);
+        } else if (way == "Escape") {
+            QTRY_VERIFY(form2->isActiveWindow());
+            Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        } else {
+            Run(QStringLiteral(XCLOSE), {QString::number(form2->winId())});
+        }
+    }
+
   private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
@@ -477,12 +490,7 @@ class CaptureX11Test : public QObject {
         const QRect before = f.geometry();
         Form2* form2 = StartCapture(f);
         QVERIFY(form2);
-        if (escape) {
-            QTRY_VERIFY(form2->isActiveWindow());
-            Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        } else {
-            Run(QStringLiteral(XCLOSE), {QString::number(form2->winId())});
-        }
+        Leave(form2, escape ? QStringLiteral("Escape") : QStringLiteral("close"));
         QTRY_VERIFY(f.isVisible());
         QTRY_VERIFY(!form2->isVisible());
         QCOMPARE(f.geometry(), before);
@@ -509,14 +517,7 @@ class CaptureX11Test : public QObject {
             // While shown, the window paints the snapshot into a screen-sized surface.
             QVERIFY(form2->backingStore());
             QCOMPARE(form2->backingStore()->size(), form2->size());
-            if (way == "pick") {
-                Press(QPoint(3, 1001), 1);
-            } else if (way == "Escape") {
-                QTRY_VERIFY(form2->isActiveWindow());
-                Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-            } else {
-                Run(QStringLiteral(XCLOSE), {QString::number(form2->winId())});
-            }
+            Leave(form2, way);
             QTRY_VERIFY(f.isVisible());
             QTRY_VERIFY(!form2->isVisible());
             // The snapshot stays, as the very pixels the clipboard hands out...
