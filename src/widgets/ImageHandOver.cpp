@@ -88,6 +88,9 @@ class PngHandOver final : public QObject, public QAbstractNativeEventFilter {
     };
     // One image put on the clipboard, and its PNG while one is being made or handed over.
     struct Publication {
+        ~Publication() {
+            if (worker) worker->wait();  // the program is ending in the middle of an encoding
+        }
         const QMimeData* data = nullptr;  // the toolkit's, to tell whether it is still there
         QImage image;
         std::unique_ptr<QThread> worker;
