@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh >/dev/null  # packages and the test build
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-for p in gcolor3 gpick bc libxdamage-dev dbus-daemon x11-utils; do
+for p in gcolor3 gpick bc libxdamage-dev libxfixes-dev libxtst-dev dbus-daemon x11-utils; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "$p" >/dev/null
 done

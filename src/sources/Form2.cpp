@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
 
 #include "Controls.h"
@@ -12,7 +13,9 @@
 #include "PointerPosition.h"
 
 SnapshotPicture::SnapshotPicture(QWidget* parent) : QWidget(parent) {
-    setAutoFillBackground(true);  // the system window colour wherever no image is
+    // Every pixel is painted here: the image, and the system window colour wherever no image
+    // is. Filling the whole area first would write a large screen twice.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void SnapshotPicture::SetImage(QImage image) {
@@ -35,10 +38,12 @@ ColorValue SnapshotPicture::ColorAt(QPointF widgetPos) const {
 }
 
 void SnapshotPicture::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    if (image_.isNull()) return;
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), image_);
+    const QSizeF size = image_.deviceIndependentSize();  // a partly covered pixel is filled too
+    const QRect shown(0, 0, int(std::floor(size.width())), int(std::floor(size.height())));
+    for (const QRect& beside : event->region().subtracted(shown))
+        painter.fillRect(beside, palette().color(backgroundRole()));
+    if (!image_.isNull()) painter.drawImage(QPointF(0, 0), image_);
 }
 
 QPointF SnapshotPicture::PressPosition(QPointF pos) const {
@@ -74,15 +79,22 @@ Form2::Form2(Form1& form1)
     Picture1->setAccessibleName(QStringLiteral("Снимок экрана"));
     Picture1->setCursor(CrossCursor());
     connect(Picture1, &SnapshotPicture::MouseDown, this, &Form2::Picture1_MouseDown);
+    setGeometry(0, 0, 4080 / kTwipsPerPixel, 2865 / kTwipsPerPixel);
+    FitToDesktop();
+}
 
-    QRect desktop(0, 0, 4080 / kTwipsPerPixel, 2865 / kTwipsPerPixel);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        desktop = screen->virtualGeometry();
+void Form2::FitToDesktop() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect desktop = screen->virtualGeometry();
     setGeometry(desktop);
     Picture1->setGeometry(0, 0, desktop.width(), desktop.height());
 }
 
 void Form2::ShowSnapshot(QImage snapshot) {
+    // Monitors and resolutions change while the program runs: the window covers the desktop
+    // as it is now.
+    FitToDesktop();
     Picture1->SetImage(std::move(snapshot));
     show();
     raise();
@@ -106,6 +118,16 @@ void Form2::BackToMainWindow() {
     form1_.show();
     form1_.activateWindow();
     hide();
+    ReleaseSurface();
+}
+
+void Form2::ReleaseSurface() {
+    // A hidden window keeps the screen-sized image it painted the snapshot into: a second full
+    // copy beside the snapshot the clipboard shares. The window system's side goes with it and
+    // comes back at the next show. Later, once the event that hid the window is done with it.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) destroy();
+    });
 }
 
 void Form2::mousePressEvent(QMouseEvent* event) {
@@ -127,6 +149,9 @@ void Form2::closeEvent(QCloseEvent* event) {
     // Closed from outside (a window manager's key) while showing its snapshot: the program
     // would be left with no visible window, so this counts as a cancel. The main window's own
     // unload closes this window from code and is not affected.
-    if (event->spontaneous() && isVisible()) form1_.show();
+    if (event->spontaneous() && isVisible()) {
+        form1_.show();
+        ReleaseSurface();
+    }
     event->accept();
 }

@@ -39,10 +39,10 @@ class SnapshotPicture : public QWidget {
 class Form2 : public QWidget {
     Q_OBJECT
   public:
-    // Load: the window covers the whole desktop, once; later captures reuse that size.
+    // Load: the window covers the whole desktop.
     explicit Form2(Form1& form1);
 
-    // Puts a new snapshot in Picture1 and shows the window over everything.
+    // Puts a new snapshot in Picture1 and shows the window over the whole desktop as it is now.
     void ShowSnapshot(QImage snapshot);
 
     // Picks the colour shown at a position of Picture1 and goes back to the main window.
@@ -59,7 +59,9 @@ class Form2 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void FitToDesktop();
     void BackToMainWindow();
+    void ReleaseSurface();
 
     Form1& form1_;
 };

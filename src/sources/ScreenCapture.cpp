@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "Clipboard.h"
 #include "Form1.h"
 #include "Form2.h"
 
@@ -28,6 +29,6 @@ void ScreenCapture::Timer1_Timer() {
         form1_.show();
         return;
     }
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(snapshot);
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) PutImage(*clipboard, snapshot);
     form1_.CaptureWindow().ShowSnapshot(std::move(snapshot));
 }

@@ -5,6 +5,12 @@
 #include <QClipboard>
 #include <QString>
 
+class QClipboard;
+class QImage;
+
+class QClipboard;
+class QImage;
+
 class Clipboard {
   public:
     virtual ~Clipboard() = default;
@@ -26,3 +32,8 @@ class QMimeData;
 // The plain text of a paste or a drop: the clipboard's as above when the data is the
 // clipboard's, the data's own otherwise.
 QString PastedText(const QMimeData& data);
+
+// Replaces whatever the clipboard held with the image. Another program that asks for it as PNG
+// (clipboard managers do so the moment it arrives) gets it encoded on a worker thread, and the
+// program goes on answering the user meanwhile (ImageHandOver.cpp).
+void PutImage(QClipboard& clipboard, const QImage& image);

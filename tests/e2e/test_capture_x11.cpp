@@ -1,9 +1,13 @@
 // Screen capture on a real X server: the root window tiled with a known pattern, real pointer
 // presses and keys from xdotool, the system clipboard read back by xclip from outside.
+#include <xcb/xcb.h>
+
+#include <QBackingStore>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -68,6 +72,94 @@ ColorValue SnapshotAt(const Form2& form2, QPoint device) {
     return FromQColor(form2.Picture1->Image().pixelColor(device));
 }
 
+// Another program on the display that asks for the clipboard the way clipboard managers do, and
+// notes the order in which the answers come.
+class ClipboardReader {
+  public:
+    ClipboardReader() : connection_(xcb_connect(nullptr, nullptr)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK,
+                          &mask);
+        xcb_flush(connection_);
+    }
+    ~ClipboardReader() { xcb_disconnect(connection_); }
+
+    // Asks for the clipboard as `target` into a property of the same name.
+    void Ask(const char* target) {
+        const xcb_atom_t atom = Atom(target);
+        xcb_convert_selection(connection_, window_, Atom("CLIPBOARD"), atom, atom,
+                              XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+
+    // Takes in what has arrived; large answers come in pieces.
+    void Read() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            const int type = event->response_type & ~0x80;
+            if (type == XCB_SELECTION_NOTIFY) {
+                const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+                answered << Name(notify->target);
+                if (notify->property != XCB_ATOM_NONE) Take(notify->property);
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                if (change->state == XCB_PROPERTY_NEW_VALUE && pieces_.contains(change->atom)) {
+                    Take(change->atom);
+                }
+            }
+            free(event);
+        }
+    }
+
+    QStringList answered;            // targets, in the order answered
+    QMap<QString, QByteArray> data;  // each target's data once complete
+    bool Complete(const QString& target) const { return data.contains(target); }
+
+  private:
+    xcb_atom_t Atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, false, strlen(name), name), nullptr);
+        const xcb_atom_t atom = reply->atom;
+        free(reply);
+        return atom;
+    }
+    QString Name(xcb_atom_t atom) {
+        xcb_get_atom_name_reply_t* reply =
+            xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr);
+        const QString name = QString::fromLatin1(xcb_get_atom_name_name(reply),
+                                                 xcb_get_atom_name_name_length(reply));
+        free(reply);
+        return name;
+    }
+    void Take(xcb_atom_t property) {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, true, window_, property,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 0x7FFFFFF),
+                                   nullptr);
+        const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        const bool incr = reply->type == Atom("INCR");
+        free(reply);
+        xcb_flush(connection_);
+        if (incr) {
+            pieces_[property];
+        } else if (!pieces_.contains(property)) {
+            data[Name(property)] = bytes;
+        } else if (bytes.isEmpty()) {
+            data[Name(property)] = pieces_.take(property);
+        } else {
+            pieces_[property] += bytes;
+        }
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t window_ = 0;
+    QMap<xcb_atom_t, QByteArray> pieces_;
+};
+
 // Catches every web address the program hands out, so no real browser ever starts.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -123,6 +215,19 @@ class CaptureX11Test : public QObject {
         if (f.isVisible() || !QTest::qWaitForWindowExposed(LoadedForm2())) return nullptr;
         QTest::qWait(50);
         return LoadedForm2();
+    }
+
+    // Ends a capture: a press on the snapshot ("pick", at 3, 1001), Escape, or a close by the
+    // window system ("close").
+    static void Leave(Form2* form2, const QString& way) {
+        if (way == "pick") {
+            Press(QPoint(3, 1001), 1);
+        } else if (way == "Escape") {
+            QTRY_VERIFY(form2->isActiveWindow());
+            Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        } else {
+            Run(QStringLiteral(XCLOSE), {QString::number(form2->winId())});
+        }
     }
 
   private slots:
@@ -276,6 +381,62 @@ class CaptureX11Test : public QObject {
         QTRY_VERIFY(f.isVisible());
     }
 
+    void aClipboardManagersPngDoesNotHoldUpTheProgram() {
+        // A root of random dots: a PNG too large to go over in one piece.
+        const QString xbm = dir_.filePath(QStringLiteral("noise.xbm"));
+        QFile file(xbm);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#define n_width 1280\n#define n_height 1024\nstatic char n_bits[] = {\n");
+        for (int i = 0; i < 1280 / 8 * 1024; ++i) {
+            file.write(QByteArray::number(QRandomGenerator::global()->bounded(256)) + ",");
+        }
+        file.write("};\n");
+        file.close();
+        Run(QStringLiteral("xsetroot"), {QStringLiteral("-bitmap"), xbm});
+        Form1 f;
+        Open(f);
+        Form2* form2 = StartCapture(f);
+        QVERIFY(form2);
+        // As a manager does the moment the image arrives; then, still waiting, asks what else
+        // the clipboard offers, and the user presses Escape.
+        ClipboardReader reader;
+        reader.Ask("image/png");
+        reader.Ask("TARGETS");
+        QVERIFY(QTest::qWaitFor([&] {
+            reader.Read();
+            return reader.Complete("TARGETS");
+        }));
+        QTest::keyClick(form2, Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                reader.Read();
+                return reader.Complete("image/png");
+            },
+            30000));
+        // The later question was answered first: the program kept answering while the PNG was
+        // being made, and the PNG is the snapshot.
+        QCOMPARE(reader.answered, (QStringList{"TARGETS", "image/png"}));
+        QImage shown = form2->Picture1->Image().convertToFormat(QImage::Format_RGB32);
+        shown.setDevicePixelRatio(1);
+        QCOMPARE(
+            QImage::fromData(reader.data["image/png"], "PNG").convertToFormat(QImage::Format_RGB32),
+            shown);
+        // Asked again, it is made again.
+        reader.Ask("image/png");
+        reader.data.clear();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                reader.Read();
+                return reader.Complete("image/png");
+            },
+            30000));
+        QCOMPARE(QImage::fromData(reader.data["image/png"], "PNG").size(), shown.size());
+        QVERIFY2(reader.data["image/png"].size() > 256 * 1024,  // more than one piece
+                 QByteArray::number(reader.data["image/png"].size()));
+        PaintRoot();
+    }
+
     void laterCapturesReuseTheWindowWithANewSnapshot() {
         Form1 f;
         Open(f);
@@ -329,18 +490,43 @@ class CaptureX11Test : public QObject {
         const QRect before = f.geometry();
         Form2* form2 = StartCapture(f);
         QVERIFY(form2);
-        if (escape) {
-            QTRY_VERIFY(form2->isActiveWindow());
-            Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        } else {
-            Run(QStringLiteral(XCLOSE), {QString::number(form2->winId())});
-        }
+        Leave(form2, escape ? QStringLiteral("Escape") : QStringLiteral("close"));
         QTRY_VERIFY(f.isVisible());
         QTRY_VERIFY(!form2->isVisible());
         QCOMPARE(f.geometry(), before);
         QCOMPARE(ValueTexts(f), (QStringList{"5275647", "FF7F50", "coral", "коралл"}));
         QCOMPARE(LevelTexts(f), (QStringList{"255", "127", "80", "0"}));
         QCOMPARE(LoadedForm2(), form2);  // still loaded for the next capture
+    }
+
+    void afterwardsOnlyTheClipboardsCopyIsKept_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("pick") << QStringLiteral("pick");
+        QTest::newRow("Escape") << QStringLiteral("Escape");
+        QTest::newRow("closed by the window system") << QStringLiteral("close");
+    }
+
+    void afterwardsOnlyTheClipboardsCopyIsKept() {
+        QFETCH(QString, way);
+        Form1 f;
+        Open(f);
+        for (int capture = 0; capture < 2; ++capture) {
+            Form2* form2 = StartCapture(f);
+            QVERIFY(form2);
+            const QImage& shot = form2->Picture1->Image();
+            // While shown, the window paints the snapshot into a screen-sized surface.
+            QVERIFY(form2->backingStore());
+            QCOMPARE(form2->backingStore()->size(), form2->size());
+            Leave(form2, way);
+            QTRY_VERIFY(f.isVisible());
+            QTRY_VERIFY(!form2->isVisible());
+            // The snapshot stays, as the very pixels the clipboard hands out...
+            QCOMPARE(shot.cacheKey(), QGuiApplication::clipboard()->image().cacheKey());
+            QCOMPARE(shot.constBits(), QGuiApplication::clipboard()->image().constBits());
+            // ...and the surface, a second copy of the screen, is let go.
+            QTRY_VERIFY(!form2->backingStore() || form2->backingStore()->size().isEmpty());
+        }
+        if (way == "pick") QCOMPARE(f.ShownColor, RootColor(QPoint(3, 1001)));
     }
 };
 

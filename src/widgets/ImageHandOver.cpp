@@ -1,0 +1,232 @@
+// Пигмик — the clipboard's image as other programs ask for it. Clipboard managers ask for a new
+// image as PNG the moment it arrives; the toolkit would encode it in the middle of its event
+// handling, which takes seconds for a large screen while the user is trying to pick. On X11
+// the request is taken out of its hands here: the encoding runs on a worker thread and the
+// answer goes out when it is ready, in pieces as the X protocol hands over large data, while
+// the event loop goes on.
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QBuffer>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QThread>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "Clipboard.h"
+
+namespace {
+
+QByteArray EncodedPng(const QImage& image) {
+    QByteArray bytes;
+    // Room for the largest likely result up front, so that the buffer is not copied as it
+    // grows; pages never written are never taken from the system.
+    bytes.reserve(qsizetype(image.width()) * image.height() * 3 + image.height() + 4096);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // The quickest zlib level that still compresses (level = (100 - quality) * 9 / 91): a
+    // screen is mostly flat colour, and the other end is waiting.
+    writer.setQuality(89);
+    if (!writer.write(image)) return {};
+    return bytes;
+}
+
+xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+class PngHandOver final : public QObject, public QAbstractNativeEventFilter {
+  public:
+    explicit PngHandOver(xcb_connection_t* connection)
+        : QObject(qApp),
+          connection_(connection),
+          clipboard_(Intern(connection, "CLIPBOARD")),
+          png_(Intern(connection, "image/png")),
+          incr_(Intern(connection, "INCR")) {
+        qApp->installNativeEventFilter(this);
+        connect(&sweep_, &QTimer::timeout, this, &PngHandOver::DropStalledTransfers);
+        sweep_.setInterval(1000);
+    }
+
+    void Publish(const QMimeData* data, const QImage& image) {
+        current_ = std::make_shared<Publication>();
+        current_->data = data;
+        current_->image = image;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & ~0x80) {
+            case XCB_SELECTION_REQUEST:
+                return TakeRequest(*reinterpret_cast<const xcb_selection_request_event_t*>(event));
+            case XCB_PROPERTY_NOTIFY:
+                return SendNextPiece(*reinterpret_cast<const xcb_property_notify_event_t*>(event));
+            default:
+                return false;
+        }
+    }
+
+  private:
+    struct Request {
+        xcb_window_t requestor;
+        xcb_atom_t property;
+        xcb_timestamp_t time;
+    };
+    // One image put on the clipboard, and its PNG while one is being made or handed over.
+    struct Publication {
+        ~Publication() {
+            if (worker) worker->wait();  // the program is ending in the middle of an encoding
+        }
+        const QMimeData* data = nullptr;  // the toolkit's, to tell whether it is still there
+        QImage image;
+        std::unique_ptr<QThread> worker;
+        std::shared_ptr<QByteArray> png;
+        std::vector<Request> waiting;
+    };
+    struct Transfer {
+        xcb_window_t requestor;
+        xcb_atom_t property;
+        std::shared_ptr<const QByteArray> png;
+        qsizetype sent = 0;
+        QElapsedTimer idle;
+    };
+
+    bool TakeRequest(const xcb_selection_request_event_t& request) {
+        if (request.selection != clipboard_ || request.target != png_ || !current_) return false;
+        // Only while the image is what the clipboard holds; otherwise the toolkit answers.
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard || clipboard->mimeData(QClipboard::Clipboard) != current_->data) {
+            return false;
+        }
+        const xcb_atom_t property = request.property ? request.property : request.target;
+        current_->waiting.push_back({request.requestor, property, request.time});
+        if (!current_->worker) Encode(current_);
+        return true;
+    }
+
+    void Encode(const std::shared_ptr<Publication>& publication) {
+        auto png = std::make_shared<QByteArray>();
+        publication->png = png;
+        publication->worker.reset(
+            QThread::create([image = publication->image, png] { *png = EncodedPng(image); }));
+        connect(publication->worker.get(), &QThread::finished, this, [this, publication] {
+            publication->worker->wait();
+            for (const Request& request : publication->waiting) Answer(request, publication->png);
+            publication->waiting.clear();
+            // Made again if asked again: the program keeps no second copy of the screen.
+            publication->png.reset();
+            publication->worker.reset();
+        });
+        publication->worker->start();
+    }
+
+    void Answer(const Request& request, const std::shared_ptr<const QByteArray>& png) {
+        xcb_atom_t property = request.property;
+        const qsizetype piece = Piece();
+        if (png->isEmpty()) {
+            property = XCB_ATOM_NONE;  // the encoder failed: no image
+        } else if (png->size() <= piece) {
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                png_, 8, png->size(), png->constData());
+        } else {
+            // Large data goes in pieces: the size first, then a piece each time the other end
+            // has taken the last one, and an empty piece to end.
+            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(connection_, request.requestor, XCB_CW_EVENT_MASK, &mask);
+            const auto size = static_cast<uint32_t>(png->size());
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                incr_, 32, 1, &size);
+            transfers_.push_back({request.requestor, property, png, 0, {}});
+            transfers_.back().idle.start();
+            sweep_.start();
+        }
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = clipboard_;
+        notify.target = png_;
+        notify.property = property;
+        xcb_send_event(connection_, false, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&notify));
+        xcb_flush(connection_);
+    }
+
+    bool SendNextPiece(const xcb_property_notify_event_t& event) {
+        if (event.state != XCB_PROPERTY_DELETE) return false;
+        auto transfer = transfers_.begin();
+        while (transfer != transfers_.end() &&
+               (transfer->requestor != event.window || transfer->property != event.atom)) {
+            ++transfer;
+        }
+        if (transfer == transfers_.end()) return false;
+        const qsizetype length = std::min(Piece(), transfer->png->size() - transfer->sent);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, transfer->requestor,
+                            transfer->property, png_, 8, length,
+                            transfer->png->constData() + transfer->sent);
+        transfer->sent += length;
+        transfer->idle.start();
+        if (length == 0) End(transfer);
+        xcb_flush(connection_);
+        return true;
+    }
+
+    void End(std::list<Transfer>::iterator transfer) {
+        const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(connection_, transfer->requestor, XCB_CW_EVENT_MASK, &none);
+        transfers_.erase(transfer);
+        if (transfers_.empty()) sweep_.stop();
+    }
+
+    // A program that stops taking pieces (it quit, or hangs) does not keep the PNG alive.
+    void DropStalledTransfers() {
+        for (auto transfer = transfers_.begin(); transfer != transfers_.end();) {
+            const auto next = std::next(transfer);
+            if (transfer->idle.elapsed() > 5000) End(transfer);
+            transfer = next;
+        }
+        xcb_flush(connection_);
+    }
+
+    qsizetype Piece() const {
+        return std::min<qsizetype>(256 * 1024,
+                                   qsizetype(xcb_get_maximum_request_length(connection_)) * 4 - 64);
+    }
+
+    xcb_connection_t* connection_;
+    const xcb_atom_t clipboard_, png_, incr_;
+    std::shared_ptr<Publication> current_;
+    std::list<Transfer> transfers_;
+    QTimer sweep_;
+};
+
+PngHandOver* HandOver() {
+    static PngHandOver* handOver = []() -> PngHandOver* {
+        const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        return x11 && x11->connection() ? new PngHandOver(x11->connection()) : nullptr;
+    }();
+    return handOver;
+}
+
+}  // namespace
+
+void PutImage(QClipboard& clipboard, const QImage& image) {
+    auto* data = new QMimeData;
+    data->setImageData(image);
+    clipboard.setMimeData(data);
+    if (PngHandOver* handOver = HandOver()) handOver->Publish(data, image);
+}
