@@ -7,9 +7,11 @@
 #include <QScreen>
 #include <cmath>
 
+#include "CaptureSource.h"
 #include "Controls.h"
 #include "Form1.h"
 #include "PointerPosition.h"
+#include "ScreenCovers.h"
 
 SnapshotPicture::SnapshotPicture(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);  // the system window colour wherever no image is
@@ -84,6 +86,7 @@ Form2::Form2(Form1& form1)
 
 void Form2::ShowSnapshot(QImage snapshot) {
     Picture1->SetImage(std::move(snapshot));
+    if (CannotPlaceWindows()) return ShowOnEveryScreen(*this);
     show();
     raise();
     activateWindow();  // Escape must reach the window
