@@ -1,6 +1,5 @@
 #include "CaptureSource.h"
 
-#include <QGuiApplication>
 #include <memory>
 
 #include "PortalCapture.h"
@@ -11,16 +10,6 @@ CaptureSource GrabbedAtOnce(SnapshotSource grab) {
         if (snapshot.isNull() || snapshot.size().isEmpty()) return reply(NoCapture{});
         reply(std::move(snapshot));
     };
-}
-
-bool WaylandSession() {
-    if (CannotPlaceWindows()) return true;
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")) return true;
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-bool CannotPlaceWindows() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 CaptureSource SessionCaptureSource() {

@@ -12,6 +12,7 @@
 
 #include "ColorValue.h"
 #include "ScreenSnapshot.h"
+#include "WindowSystem.h"
 
 // No picture and no colour. An empty reason means the user changed their mind: nothing is said.
 struct NoCapture {
@@ -29,14 +30,6 @@ using CaptureSource = std::function<void(CaptureReply)>;
 // A snapshot taken on the spot. A null picture returns quietly to the main window, as it always
 // has on X11.
 CaptureSource GrabbedAtOnce(SnapshotSource grab);
-
-// Whether the desktop is a Wayland session, where no client may read the screen: the native
-// wayland platform, or a session that says so (an X11 client under Xwayland gets a black grab
-// that cannot be told from a black screen).
-bool WaylandSession();
-
-// Whether the window system ignores where the program puts its top-level windows.
-bool CannotPlaceWindows();
 
 // The portal on a Wayland session, the direct grab elsewhere.
 CaptureSource SessionCaptureSource();
