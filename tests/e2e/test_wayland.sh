@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The real program on a real headless Wayland desktop (sway) with the desktop portal: "Захват"
-# picks the desktop's colour and the colour of an X11 program's window through the portal's
-# snapshot, Escape returns without a change, double-click copy is read back with wl-paste, and
+# The real program on a real headless Wayland desktop (sway, two screens) with the desktop portal:
+# "Захват" picks the desktop's colour on each screen and the colour of an X11 program's window
+# through the portal's snapshot, Escape returns without a change, double-click copy is read back with wl-paste, and
 # the preview is moved and resized by the compositor under the pointer.
 set -euo pipefail
 program=$1
 WL_TESTS=$(cd "$(dirname "$0")" && pwd)
-WL_BACKGROUND='#3A7BD5'
+# Two screens, each of its own colour.
+WL_BACKGROUNDS=('#3A7BD5' '#5FB04A')
+WL_BACKGROUND=${WL_BACKGROUNDS[0]}
 OTHER_COLOR='#C02A6E'  # the X11 program's window
 source "$WL_TESTS/wayland-session.sh"
 
@@ -24,8 +26,10 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
+# WL_FAIL_SHOT=FILE.png keeps a screenshot of the session at a failure.
 fail() {
     echo "FAIL: $*" >&2
+    [ -n "${WL_FAIL_SHOT:-}" ] && as_user grim "$WL_DIR/run/fail.png" && cp "$WL_DIR/run/fail.png" "$WL_FAIL_SHOT"
     for log in "$WL_DIR"/*.log; do
         echo "--- $(basename "$log")"
         tail -n 20 "$log"
@@ -51,7 +55,8 @@ hex_field=(103 155)
 # Sets RX RY RW RH to a window's content; fails the test when there is no such window.
 rect_of() {
     local rect
-    rect=$(window_rect "$1") || fail "no window $1"
+    rect=$(window_rect "$1" | head -n 1) || fail "no window $1"
+    [ -n "$rect" ] || fail "no window $1"
     read -r RX RY RW RH _ <<<"$rect"
 }
 main_at() {  # main_at X Y: sets AX AY to the screen point X, Y inside the main window
@@ -64,7 +69,7 @@ main_at() {  # main_at X Y: sets AX AY to the screen point X, Y inside the main 
 expect_copied() {
     local text=""
     main_at "$1" "$2"
-    vnc dclick $AX $AY
+    click_at $AX $AY dclick
     for _ in $(seq 50); do
         text=$(as_user timeout 5 wl-paste --no-newline 2>/dev/null || true)
         [ "$text" = "$3" ] && return 0
@@ -77,18 +82,28 @@ expect_copied() {
 start_capture() {
     wait_for 10 "the main window" window_rect "Пигмик ver. 5.1" || fail "main window gone"
     main_at "${capture_button[@]}"
-    vnc click $AX $AY
+    click_at $AX $AY
     wait_for 30 "the snapshot" full_screen_snapshot || fail "no full-screen snapshot after Захват"
     sleep 0.3
 }
 full_screen_snapshot() {
-    window_rect Form2 | grep -q "^0 0 1280 800 fullscreen"
+    local shown
+    shown=$(window_rect Form2) || return 1
+    grep -q "^0 0 1280 800 fullscreen" <<<"$shown" &&
+        grep -q "^1280 0 1280 800 fullscreen" <<<"$shown"
 }
 no_snapshot() { ! window_rect Form2; }
 # Waits for the main window to come back and the snapshot to go.
 back_to_main() {
     wait_for 10 "the main window's return" window_rect "Пигмик ver. 5.1" || fail "$1: no main window"
     wait_for 10 "the snapshot to go" no_snapshot || fail "$1: the snapshot stays on screen"
+}
+
+# A click or double click at a point of the desktop, through the pointer of the screen it lies
+# on (sway opens a window on the screen of the last click, so the main window moves between them).
+click_at() {
+    local how=${3:-click}
+    if [ "$1" -ge 1280 ]; then vnc_on 2 "$how" $(($1 - 1280)) "$2"; else vnc_on 1 "$how" "$1" "$2"; fi
 }
 
 hex() { printf '%s' "${1#\#}" | tr a-f A-F; }
@@ -103,13 +118,19 @@ vnc click 60 760
 back_to_main "pick"
 expect_copied "${hex_field[@]}" "$(hex $WL_BACKGROUND)" "a pick from the background"
 
-echo "2. Escape leaves the colour as it was"
+echo "2. a pick from the second screen"
+start_capture
+vnc_on 2 click 1200 60
+back_to_main "pick from the second screen"
+expect_copied "${hex_field[@]}" "$(hex ${WL_BACKGROUNDS[1]})" "a pick from the second screen"
+
+echo "3. Escape leaves the colour as it was"
 start_capture
 vnc key ff1b
 back_to_main "Escape"
-expect_copied "${decimal_field[@]}" "$(decimal $WL_BACKGROUND)" "Escape"
+expect_copied "${decimal_field[@]}" "$(decimal ${WL_BACKGROUNDS[1]})" "Escape"
 
-echo "3. a pick from an X11 program's window"
+echo "4. a pick from an X11 program's window"
 wl_background xmessage env DISPLAY="$WL_XDISPLAY" xmessage -bg "$OTHER_COLOR" -fg "$OTHER_COLOR" \
     -geometry 600x400 "Пигмик"
 wait_for 20 "the X11 window" window_rect Xmessage || fail "xmessage never appeared"
@@ -117,39 +138,51 @@ rect_of Xmessage
 ox=$RX oy=$RY oh=$RH
 sleep 0.5
 start_capture
-vnc click $((ox + 10)) $((oy + oh - 10))
+click_at $((ox + 10)) $((oy + oh - 10))
 back_to_main "pick from X11"
 expect_copied "${hex_field[@]}" "$(hex $OTHER_COLOR)" "a pick from the X11 window"
 
-echo "4. the preview moves under the pointer"
+echo "5. the preview moves under the pointer"
+# Waits until the preview's rectangle is no longer "$1", and a moment more for the drag's end.
+preview_changed() { [ "$(window_rect Form3 | head -n 1)" != "$1" ]; }
+wait_preview_change() {
+    wait_for 10 "the preview to change" preview_changed "$1" || fail "$2: the preview stayed at $1"
+    sleep 0.5
+}
 within() {  # within A B TOLERANCE
     local d=$(($1 - $2))
     [ ${d#-} -le "$3" ]
 }
-rect_of "Пигмик ver. 5.1"
-mx=$RX
 rect_of Form3
 px=$RX py=$RY pw=$RW ph=$RH
-# A point of the sample left of the main window (sway centres both).
+before=$(window_rect Form3 | head -n 1)
+# A point of the sample that the main window (with its title bar) does not cover.
+rect_of "Пигмик ver. 5.1"
 sx=$((px + 6)) sy=$((py + ph / 2))
-[ $sx -lt $((mx - 2)) ] || fail "no part of the preview lies beside the main window"
+if [ $sx -ge $((RX - 4)) ] && [ $sx -le $((RX + RW + 4)) ] && [ $sy -ge $((RY - 30)) ] &&
+    [ $sy -le $((RY + RH + 4)) ]; then
+    fail "the main window covers the preview's sample"
+fi
+[ $sx -ge 160 ] && [ $((sy + 200)) -lt 800 ] && [ $((px + pw + 130)) -lt 1280 ] ||
+    fail "the preview at $px,$py leaves no room on the first screen for the drags"
 vnc move $sx $sy sleep 0.3 drag $sx $sy $((sx - 150)) $((sy + 200)) 60
-sleep 1
+wait_preview_change "$before" "a drag of the sample"
 rect_of Form3
 nx=$RX ny=$RY nw=$RW nh=$RH
 within $nx $((px - 150)) 6 && within $ny $((py + 200)) 6 ||
     fail "the preview went from $px,$py to $nx,$ny after a drag by -150,+200"
 [ "$nw $nh" = "$pw $ph" ] || fail "a move changed the size to ${nw}x$nh"
 
-echo "5. the preview resizes from its grip"
+echo "6. the preview resizes from its grip"
 gx=$((nx + nw - 5)) gy=$((ny + nh - 6))
+before=$(window_rect Form3 | head -n 1)
 vnc move $gx $gy sleep 0.3 drag $gx $gy $((gx + 120)) $((gy + 60)) 60
-sleep 1
+wait_preview_change "$before" "a drag of the grip"
 rect_of Form3
 rx=$RX ry=$RY rw=$RW rh=$RH
 within $rw $((nw + 120)) 6 && within $rh $((nh + 60)) 6 ||
     fail "the preview is ${rw}x$rh after a resize by +120,+60 from ${nw}x$nh"
 [ "$rx $ry" = "$nx $ny" ] || fail "a resize moved the preview to $rx,$ry"
 
-echo "6. the program is still running"
+echo "7. the program is still running"
 pgrep -f "$work/pigmik" >/dev/null || fail "the program has quit"

@@ -59,8 +59,13 @@ start_wayland_session() {
     chmod 755 "$WL_DIR"
     chmod 700 "$WL_DIR/run"
     chown "$WL_UID:$WL_UID" "$WL_DIR/run" "$WL_DIR/home"
-    cat >"$WL_DIR/sway.conf" <<CONF
-output HEADLESS-1 resolution 1280x800 position 0,0 bg $WL_BACKGROUND solid_color
+    # One 1280 × 800 output for each background in WL_BACKGROUNDS, side by side.
+    local outputs=${#WL_BACKGROUNDS[@]}
+    for i in $(seq "$outputs"); do
+        echo "output HEADLESS-$i resolution 1280x800 position $(((i - 1) * 1280)),0" \
+            "bg ${WL_BACKGROUNDS[i - 1]} solid_color"
+    done >"$WL_DIR/sway.conf"
+    cat >>"$WL_DIR/sway.conf" <<CONF
 xwayland enable
 default_border normal 2
 focus_follows_mouse no
@@ -74,11 +79,14 @@ CONF
     wl_background dbus dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS"
     wait_for 10 "the session bus" test -S "$WL_DIR/run/bus" || return 1
     wl_background sway env -u WAYLAND_DISPLAY WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_RENDERER=pixman sway -c "$WL_DIR/sway.conf"
+        WLR_HEADLESS_OUTPUTS="$outputs" WLR_RENDERER=pixman sway -c "$WL_DIR/sway.conf"
     wait_for 20 "sway" test -S "$WL_DIR/run/wayland-1" || return 1
     wait_for 20 "sway's IPC" as_user swaymsg -t get_version || return 1
-    wl_background wayvnc wayvnc -u "$WL_DIR/run/vnc.sock"
-    wait_for 20 "wayvnc" test -S "$WL_DIR/run/vnc.sock" || return 1
+    # One wayvnc for each output: its pointer reaches only the output it shows.
+    for i in $(seq "$outputs"); do
+        wl_background wayvnc$i wayvnc -o "HEADLESS-$i" -u "$WL_DIR/run/vnc$i.sock"
+        wait_for 20 "wayvnc" test -S "$WL_DIR/run/vnc$i.sock" || return 1
+    done
     # The seat's keyboard has no keymap until its first key, and the portal's colour picker
     # (slurp) crashes without one.
     vnc key ffe1 || return 1
@@ -134,26 +142,34 @@ stop_wayland_session() {
     rm -rf "$WL_DIR"
 }
 
+# Pointer and keys on the first output; vnc_on N ... on output N, in that output's coordinates.
 vnc() {
-    as_user /usr/bin/python3 "$WL_TESTS/vnc_input.py" "$WL_DIR/run/vnc.sock" "$@"
+    vnc_on 1 "$@"
+}
+vnc_on() {
+    local output=$1
+    shift
+    as_user /usr/bin/python3 "$WL_TESTS/vnc_input.py" "$WL_DIR/run/vnc$output.sock" "$@"
 }
 
-# Prints "x y width height" of the content of the window with a title (or an X11 class), from
-# sway's tree, and "fullscreen" after it when it is full screen. Fails when there is none.
+# Prints "x y width height" of the content of each visible window with a title (or an X11 class),
+# one a line, from sway's tree, and "fullscreen" after it when it is full screen. Fails when there
+# is none.
 window_rect() {
     as_user swaymsg -t get_tree | /usr/bin/python3 -c '
 import json, sys
 want = sys.argv[1]
+found = []
 def walk(n):
     props = n.get("window_properties") or {}
     if n.get("name") == want or props.get("class") == want:
         if n.get("visible") is not False:
             r, w = n["rect"], n["window_rect"]
-            print(r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"],
-                  "fullscreen" if n.get("fullscreen_mode") else "")
-            sys.exit(0)
+            found.append("%d %d %d %d %s" % (r["x"] + w["x"], r["y"] + w["y"], w["width"],
+                         w["height"], "fullscreen" if n.get("fullscreen_mode") else ""))
     for c in n.get("nodes", []) + n.get("floating_nodes", []):
         walk(c)
 walk(json.load(sys.stdin))
-sys.exit(1)' "$1"
+print("\n".join(found))
+sys.exit(0 if found else 1)' "$1"
 }
