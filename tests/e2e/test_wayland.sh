@@ -101,9 +101,12 @@ back_to_main() {
 
 # A click or double click at a point of the desktop, through the pointer of the screen it lies
 # on (sway opens a window on the screen of the last click, so the main window moves between them).
+# The pointer arrives first and moves once more: an Xwayland window may lose the first press
+# after the pointer has entered it.
 click_at() {
-    local how=${3:-click}
-    if [ "$1" -ge 1280 ]; then vnc_on 2 "$how" $(($1 - 1280)) "$2"; else vnc_on 1 "$how" "$1" "$2"; fi
+    local how=${3:-click} output=1 x=$1 y=$2
+    if [ "$x" -ge 1280 ]; then output=2 x=$((x - 1280)); fi
+    vnc_on $output move $((x + 1)) "$y" move "$x" "$y" sleep 0.3 "$how" "$x" "$y"
 }
 
 hex() { printf '%s' "${1#\#}" | tr a-f A-F; }
