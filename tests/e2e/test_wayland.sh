@@ -186,6 +186,14 @@ rx=$RX ry=$RY rw=$RW rh=$RH
 within $rw $((nw + 120)) 6 && within $rh $((nh + 60)) 6 ||
     fail "the preview is ${rw}x$rh after a resize by +120,+60 from ${nw}x$nh"
 [ "$rx $ry" = "$nx $ny" ] || fail "a resize moved the preview to $rx,$ry"
+# The grip has followed the new corner: a second resize starts there.
+gx=$((rx + rw - 5)) gy=$((ry + rh - 6))
+before=$(window_rect Form3 | head -n 1)
+vnc move $gx $gy sleep 0.3 drag $gx $gy $((gx - 200)) $((gy - 30)) 60
+wait_preview_change "$before" "a second drag of the grip"
+rect_of Form3
+within $RW $((rw - 200)) 6 && within $RH $((rh - 30)) 6 && [ "$RX $RY" = "$rx $ry" ] ||
+    fail "the preview is ${RW}x$RH at $RX,$RY after a resize by -200,-30 from ${rw}x$rh at $rx,$ry"
 
 echo "7. the program is still running"
 pgrep -f "$work/pigmik" >/dev/null || fail "the program has quit"
