@@ -59,6 +59,8 @@ start_wayland_session() {
     chmod 755 "$WL_DIR"
     chmod 700 "$WL_DIR/run"
     chown "$WL_UID:$WL_UID" "$WL_DIR/run" "$WL_DIR/home"
+    # The session's user may not be able to read the source tree.
+    install -m 755 "$WL_TESTS/vnc_input.py" "$WL_DIR/vnc_input.py"
     # One 1280 × 800 output for each background in WL_BACKGROUNDS, side by side.
     local outputs=${#WL_BACKGROUNDS[@]}
     for i in $(seq "$outputs"); do
@@ -149,7 +151,7 @@ vnc() {
 vnc_on() {
     local output=$1
     shift
-    as_user /usr/bin/python3 "$WL_TESTS/vnc_input.py" "$WL_DIR/run/vnc$output.sock" "$@"
+    as_user /usr/bin/python3 "$WL_DIR/vnc_input.py" "$WL_DIR/run/vnc$output.sock" "$@"
 }
 
 # Prints "x y width height" of the content of each visible window with a title (or an X11 class),
