@@ -59,7 +59,19 @@ rect_of() {
     [ -n "$rect" ] || fail "no window $1"
     read -r RX RY RW RH _ <<<"$rect"
 }
+# A window just mapped may still be placed and decorated: waits until its rectangle holds still.
+settle() {
+    local last="" now
+    for _ in $(seq 40); do
+        now=$(window_rect "$1" | head -n 1)
+        [ -n "$now" ] && [ "$now" = "$last" ] && return 0
+        last=$now
+        sleep 0.25
+    done
+    fail "$1 does not hold still: $last"
+}
 main_at() {  # main_at X Y: sets AX AY to the screen point X, Y inside the main window
+    settle "Пигмик ver. 5.1"
     rect_of "Пигмик ver. 5.1"
     AX=$((RX + $1)) AY=$((RY + $2))
 }
@@ -137,6 +149,7 @@ echo "4. a pick from an X11 program's window"
 wl_background xmessage env DISPLAY="$WL_XDISPLAY" xmessage -bg "$OTHER_COLOR" -fg "$OTHER_COLOR" \
     -geometry 600x400 "Пигмик"
 wait_for 20 "the X11 window" window_rect Xmessage || fail "xmessage never appeared"
+settle Xmessage
 rect_of Xmessage
 ox=$RX oy=$RY oh=$RH
 sleep 0.5
@@ -156,6 +169,7 @@ within() {  # within A B TOLERANCE
     local d=$(($1 - $2))
     [ ${d#-} -le "$3" ]
 }
+settle Form3
 rect_of Form3
 px=$RX py=$RY pw=$RW ph=$RH
 before=$(window_rect Form3 | head -n 1)
