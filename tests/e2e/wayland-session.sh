@@ -22,7 +22,7 @@ as_user() {
 # Fails the test unless every program the session needs is installed. Prints what is missing.
 wayland_session_missing() {
     local missing=()
-    for tool in sway swaymsg wayvnc pipewire dbus-daemon wl-paste xmessage setpriv; do
+    for tool in sway swaymsg wayvnc pipewire dbus-daemon dbus-send wl-paste xmessage setpriv pgrep; do
         command -v "$tool" >/dev/null || missing+=("$tool")
     done
     for file in /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-wlr \
