@@ -10,6 +10,9 @@ packages=(
     fonts-liberation fonts-dejavu-core qt6-translations-l10n
     xvfb xauth xdotool x11-utils x11-xserver-utils xclip imagemagick openbox
     desktop-file-utils appstream dpkg-dev
+    dbus-daemon python3-dbus python3-gi procps
+    sway xwayland wayvnc pipewire xdg-desktop-portal xdg-desktop-portal-wlr
+    xdg-desktop-portal-gtk wl-clipboard qt6-wayland
 )
 missing=()
 for p in "${packages[@]}"; do

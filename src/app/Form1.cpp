@@ -23,6 +23,7 @@
 #include "PreviewButtons.h"
 #include "ScreenCapture.h"
 #include "ValueFields.h"
+#include "WindowSystem.h"
 #include "about.h"
 
 namespace {
@@ -80,6 +81,7 @@ Form1::Form1(QWidget* parent)
     // Load: the preview is on screen before the main window.
     form3_ = std::make_unique<Form3>();
     form3_->show();
+    FloatAbove(*form3_, *this);
     previewButtons_ = std::make_unique<PreviewButtons>(*this);
 
     Picture2->hide();

@@ -9,12 +9,14 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
 #include "Clipboard.h"
 #include "Controls.h"
 #include "PreviewGeometry.h"
+#include "WindowSystem.h"
 
 namespace {
 
@@ -137,6 +139,7 @@ Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("Form3"));
     setAccessibleName(QStringLiteral("Образец текста"));
     CursorSource = [] { return QCursor::pos(); };
+    SystemPlacement = CannotPlaceWindows();
 
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);
@@ -293,6 +296,7 @@ void Form3::Text1_MouseDown(QPointF position) {
 void Form3::Text1_MouseMove() {
     CursorPos = CursorSource();
     if (Dragging != 1) return;
+    if (HandToCompositor(false)) return Text1_MouseUp();
     const QPoint target = MoveTarget(CursorPos, {PressX, PressY});
     NewX = target.x();
     NewY = target.y();
@@ -322,6 +326,7 @@ void Form3::Text2_MouseDown(QPointF position) {
 void Form3::Text2_MouseMove() {
     CursorPos = CursorSource();
     if (Dragging != 1) return;
+    if (HandToCompositor(true)) return Text2_MouseUp();
     const ResizeLayout layout = ResizeTarget(CursorPos, {PressX, PressY}, {PressLeft, PressTop});
     NewX = layout.grip.x();
     NewY = layout.grip.y();
@@ -357,6 +362,40 @@ void Form3::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// Where the compositor places windows, the drag is its own from the first move on: it follows the
+// pointer and sends no release here. The press's serial still names the drag's button.
+bool Form3::HandToCompositor(bool resize) {
+    QWindow* window = windowHandle();
+    if (!SystemPlacement || !window) return false;
+    return resize ? window->startSystemResize(Qt::BottomEdge | Qt::RightEdge)
+                  : window->startSystemMove();
+}
+
+// After the compositor has moved or resized the window, its real geometry is the truth: the
+// twips follow it, and the sample and the grip are laid out in the new size as a resize by the
+// grip would have laid them out.
+void Form3::AdoptWindowGeometry() {
+    const QRect shown = geometry();
+    if (!SystemPlacement || PixelRect(windowTwips_) == shown) return;
+    windowTwips_ = QRect(shown.topLeft() * kTwipsPerPixel, shown.size() * kTwipsPerPixel);
+    const QPoint grip(std::max(0, windowTwips_.width() - kGripSide),
+                      std::max(0, windowTwips_.height() - kGripSide));
+    text2Twips_.moveTopLeft(grip);
+    text1Twips_.setSize({grip.x() + kSampleOverhang, grip.y() + kSampleOverhang});
+    Text1->setGeometry(PixelRect(text1Twips_));
+    Text2->setGeometry(PixelRect(text2Twips_));
+}
+
+void Form3::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    AdoptWindowGeometry();
+}
+
+void Form3::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    AdoptWindowGeometry();
 }
 
 bool Form3::eventFilter(QObject* watched, QEvent* event) {

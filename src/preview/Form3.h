@@ -65,18 +65,26 @@ class Form3 : public QWidget {
     std::int32_t PressLeft = 0, PressTop = 0;
     std::int16_t Dragging = 0;  // 1 from a press on the sample or the grip until the release
 
+    // Whether the compositor moves and resizes the window (native Wayland), asked at the first
+    // move of a drag; the window's own arithmetic does it elsewhere. Tests may set it.
+    bool SystemPlacement = false;
+
     QTextEdit* Text1 = nullptr;  // the sample
     QTextEdit* Text2 = nullptr;  // the resize grip, above the sample
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     bool Text1Event(QEvent* event);
     bool Text2Event(QEvent* event);
     void ApplyGeometry();
     void AdoptScreenPosition();
+    void AdoptWindowGeometry();
+    bool HandToCompositor(bool resize);
     bool SetText1Font(const QFont& font);
     static void SetBackColor(QTextEdit* field, ColorValue& stored, ColorValue color);
     static void FillBackground(QWidget* viewport, ColorValue color, const QPaintEvent& event);

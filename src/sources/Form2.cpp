@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <cmath>
 
+#include "CaptureSource.h"
 #include "Controls.h"
 #include "Form1.h"
 #include "PointerPosition.h"
+#include "ScreenCovers.h"
 
 SnapshotPicture::SnapshotPicture(QWidget* parent) : QWidget(parent) {
     // Every pixel is painted here: the image, and the system window colour wherever no image
@@ -96,6 +98,7 @@ void Form2::ShowSnapshot(QImage snapshot) {
     // as it is now.
     FitToDesktop();
     Picture1->SetImage(std::move(snapshot));
+    if (CannotPlaceWindows()) return ShowOnEveryScreen(*this);
     show();
     raise();
     activateWindow();  // Escape must reach the window

@@ -2,6 +2,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -12,6 +14,12 @@
 ScreenCapture::ScreenCapture(Form1& form1) : form1_(form1) {
     connect(form1_.Command4, &QPushButton::clicked, this, &ScreenCapture::Command4_Click);
     connect(form1_.Timer1, &QTimer::timeout, this, &ScreenCapture::Timer1_Timer);
+    TellUser = [this](const QString& why) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Пигмик"), why,
+                                    QMessageBox::Ok, &form1_);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
 }
 
 void ScreenCapture::Command4_Click() {
@@ -23,12 +31,33 @@ void ScreenCapture::Timer1_Timer() {
     // One tick per capture. By now the window system has long taken the main window off the
     // screen and the windows below it have repainted, so it is not in the snapshot.
     form1_.Timer1->stop();
-    QImage snapshot = source_();
-    if (snapshot.isNull() || snapshot.size().isEmpty()) {
-        // No picture of the screen: back to the main window as it was, never a blank screen.
-        form1_.show();
+    if (waiting_) return;  // the answer to the last capture is still to come
+    waiting_ = true;
+    QPointer<ScreenCapture> self(this);
+    source_([self](CaptureResult result) {
+        if (self) self->Answered(std::move(result));
+    });
+}
+
+void ScreenCapture::Answered(CaptureResult result) {
+    waiting_ = false;
+    if (auto* snapshot = std::get_if<QImage>(&result)) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) PutImage(*clipboard, *snapshot);
+        form1_.CaptureWindow().ShowSnapshot(std::move(*snapshot));
         return;
     }
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) PutImage(*clipboard, snapshot);
-    form1_.CaptureWindow().ShowSnapshot(std::move(snapshot));
+    if (const auto* color = std::get_if<ColorValue>(&result)) {
+        // The compositor picked it: it goes the way of a press on the snapshot.
+        form1_.Slider1[0]->SetValue(-GetRed(*color));
+        form1_.Slider1[1]->SetValue(-GetGreen(*color));
+        form1_.Slider1[2]->SetValue(-GetBlue(*color));
+        form1_.Cvet();
+        form1_.show();
+        form1_.activateWindow();
+        return;
+    }
+    // Back to the main window as it was, never a blank screen.
+    form1_.show();
+    const QString& why = std::get<NoCapture>(result).why;
+    if (!why.isEmpty() && TellUser) TellUser(why);
 }

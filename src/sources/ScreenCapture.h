@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <functional>
 
+#include "CaptureSource.h"
 #include "ScreenSnapshot.h"
 
 class Form1;
@@ -12,13 +15,24 @@ class ScreenCapture : public QObject {
   public:
     explicit ScreenCapture(Form1& form1);
 
-    // Where the next snapshots come from; the screen itself unless a test says otherwise.
-    void SetSnapshotSource(SnapshotSource source) { source_ = std::move(source); }
+    // Where the next captures come from; the session's own way unless a test says otherwise.
+    void SetSnapshotSource(SnapshotSource source) { source_ = GrabbedAtOnce(std::move(source)); }
+    void SetCaptureSource(CaptureSource source) { source_ = std::move(source); }
+
+    // How the user hears why a capture is not available: a message box over the main window,
+    // which does not wait for its answer. Tests read the sentence instead.
+    std::function<void(const QString&)> TellUser;
 
     void Command4_Click();
     void Timer1_Timer();
 
+    // A capture has been asked for and its answer has not come yet.
+    bool Waiting() const { return waiting_; }
+
   private:
+    void Answered(CaptureResult result);
+
     Form1& form1_;
-    SnapshotSource source_ = GrabWholeScreen;
+    CaptureSource source_ = SessionCaptureSource();
+    bool waiting_ = false;
 };

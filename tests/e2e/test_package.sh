@@ -18,6 +18,9 @@ fi
 deb=$(ls -t "$build_dir"/pigmik_*.deb | head -n 1)
 dpkg-deb --field "$deb" Depends | grep -q libqt6widgets6 || { echo "Depends lacks Qt"; exit 1; }
 dpkg-deb --field "$deb" Depends | grep -q fonts-liberation || { echo "Depends lacks fonts"; exit 1; }
+for wanted in qt6-wayland xdg-desktop-portal; do
+    dpkg-deb --field "$deb" Recommends | grep -qw "$wanted" || { echo "Recommends lacks $wanted"; exit 1; }
+done
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -q "$deb" >/dev/null

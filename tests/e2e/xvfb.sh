@@ -13,6 +13,9 @@ start_xvfb() {
         read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
         rm -f "$fifo"
         export DISPLAY=":$number"
+        # An X11 session, even when the tests are started from a Wayland desktop.
+        export XDG_SESSION_TYPE=x11
+        unset WAYLAND_DISPLAY
         trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null' EXIT
         # A server that took the display number of one just ending (another test's) can lose
         # its socket to that one's clean-up; such a server takes no client, so start anew.

@@ -199,6 +199,41 @@ class Form3Test : public QObject {
         QCOMPARE(p.form.WindowTwips(), QRect(3000, 1500, 6120 + 225, 870 + 165));
     }
 
+    // Where the compositor places windows it moves and resizes them itself; the twips follow the
+    // real geometry, so the next drag and the layout start from it. Elsewhere the window's own
+    // twips stay the truth until the next press.
+    void theCompositorsGeometryIsAdopted_data() {
+        QTest::addColumn<bool>("systemPlacement");
+        QTest::addColumn<QRect>("windowTwips");
+        QTest::addColumn<QPoint>("grip");
+        QTest::newRow("compositor") << true << QRect(4500, 3000, 4500, 1500) << QPoint(4335, 1335);
+        QTest::newRow("window's own")
+            << false << QRect(1005, 1005, 6120, 1050) << QPoint(5955, 870);
+    }
+
+    void theCompositorsGeometryIsAdopted() {
+        QFETCH(bool, systemPlacement);
+        QFETCH(QRect, windowTwips);
+        QFETCH(QPoint, grip);
+        Preview p;
+        p.form.SystemPlacement = systemPlacement;
+        p.form.setGeometry(300, 200, 300, 100);  // as the compositor's configure leaves it
+        QCOMPARE(p.form.WindowTwips(), windowTwips);
+        QCOMPARE(p.form.Text2Twips(), QRect(grip, QSize(165, 180)));
+        QCOMPARE(p.form.Text1Twips(), QRect(-15, 0, grip.x() + 180, grip.y() + 180));
+        if (!systemPlacement) return;
+        // Laid out as a resize by the grip lays it out: the right edges flush with the window's.
+        QCOMPARE(p.form.Text2->geometry(), PixelRect(p.form.Text2Twips()));
+        QCOMPARE(p.form.Text2->geometry().right(), p.form.width() - 1);
+        QCOMPARE(p.form.Text1->geometry().right(), p.form.width() - 1);
+        // A drag that the platform cannot hand over (offscreen here) falls back on the window's
+        // own arithmetic, from the adopted size.
+        p.Drag(p.Grip(), {3, 4}, {10, 0}, Qt::LeftButton);
+        QCOMPARE(p.form.WindowTwips(), QRect(4500, 3000, 4500 + 150, 1500));
+        QCOMPARE(p.form.size(), QSize(310, 100));
+        QCOMPARE(p.form.Dragging, std::int16_t{0});
+    }
+
     void gripHandsTheFocusToTheSample() {
         Preview p;
         p.form.activateWindow();

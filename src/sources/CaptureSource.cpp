@@ -1,0 +1,19 @@
+#include "CaptureSource.h"
+
+#include <memory>
+
+#include "PortalCapture.h"
+
+CaptureSource GrabbedAtOnce(SnapshotSource grab) {
+    return [grab = std::move(grab)](const CaptureReply& reply) {
+        QImage snapshot = grab();
+        if (snapshot.isNull() || snapshot.size().isEmpty()) return reply(NoCapture{});
+        reply(std::move(snapshot));
+    };
+}
+
+CaptureSource SessionCaptureSource() {
+    if (!WaylandSession()) return GrabbedAtOnce(GrabWholeScreen);
+    auto portal = std::make_shared<PortalCapture>();
+    return [portal](CaptureReply reply) { portal->Start(std::move(reply)); };
+}

@@ -1,0 +1,35 @@
+// Пигмик — where "Захват" gets its picture: a snapshot, a colour, or a reason why neither.
+//
+// An X11 session lets any client read the screen, so the snapshot is grabbed at once. A Wayland
+// session does not; there the desktop portal takes the snapshot (or picks the colour itself) and
+// answers later, after the compositor or the user has agreed.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <variant>
+
+#include "ColorValue.h"
+#include "ScreenSnapshot.h"
+#include "WindowSystem.h"
+
+// No picture and no colour. An empty reason means the user changed their mind: nothing is said.
+struct NoCapture {
+    QString why;
+};
+
+// A snapshot of the whole desktop (device pixels, its ratio set), a colour already picked, or
+// nothing.
+using CaptureResult = std::variant<QImage, ColorValue, NoCapture>;
+using CaptureReply = std::function<void(CaptureResult)>;
+
+// Starts one capture and answers exactly once, now or later, on the user-interface thread.
+using CaptureSource = std::function<void(CaptureReply)>;
+
+// A snapshot taken on the spot. A null picture returns quietly to the main window, as it always
+// has on X11.
+CaptureSource GrabbedAtOnce(SnapshotSource grab);
+
+// The portal on a Wayland session, the direct grab elsewhere.
+CaptureSource SessionCaptureSource();

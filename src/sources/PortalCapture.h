@@ -1,0 +1,50 @@
+// Пигмик — the desktop portal's Screenshot interface, asked for a snapshot or, failing that, for
+// a colour picked by the compositor itself.
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
+#include <QObject>
+#include <QTimer>
+#include <QVariantMap>
+
+#include "CaptureSource.h"
+
+class PortalCapture : public QObject {
+    Q_OBJECT
+  public:
+    // A permission dialog may be up, so the portal gets a long time to answer.
+    static constexpr int kPatienceMs = 120000;
+
+    explicit PortalCapture(QObject* parent = nullptr);
+
+    // Asks for a snapshot; answers once. A request still open is dropped unanswered.
+    void Start(CaptureReply reply);
+    void SetPatience(int ms) { patience_.setInterval(ms); }
+    bool Busy() const { return static_cast<bool>(reply_); }
+
+    // What the user is told, one sentence each.
+    static QString NoPortalText();
+    static QString RefusedText();
+    static QString VanishedText();
+    static QString NoAnswerText();
+    static QString UnreadableText();
+
+  private slots:
+    void Response(uint code, const QVariantMap& results);
+
+  private:
+    void Ask(const QString& method);
+    void Listen(const QString& requestPath);
+    void Answered(const QString& method, int serial, const class QDBusPendingCall& call);
+    void GiveUp(const QString& why);
+    void Finish(CaptureResult result);
+
+    QDBusConnection bus_;
+    QDBusServiceWatcher watcher_;
+    QTimer patience_;
+    CaptureReply reply_;
+    QString method_;       // the call under way: Screenshot, then perhaps PickColor
+    QString requestPath_;  // where its Response comes from
+    int serial_ = 0;       // tells a late answer of an earlier call from the present one
+};
