@@ -10,6 +10,7 @@ packages=(
     fonts-liberation fonts-dejavu-core qt6-translations-l10n
     xvfb xauth xdotool x11-utils x11-xserver-utils xclip imagemagick
     desktop-file-utils appstream dpkg-dev
+    dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 missing=()
 for p in "${packages[@]}"; do

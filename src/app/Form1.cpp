@@ -11,11 +11,13 @@
 #include <QTimer>
 
 #include "AboutLinks.h"
+#include "Accessible.h"
 #include "Adjusters.h"
 #include "ColorViews.h"
 #include "Form2.h"
 #include "Form3.h"
 #include "FrameBox.h"
+#include "KeyboardAccess.h"
 #include "PreviewButtons.h"
 #include "ScreenCapture.h"
 #include "ValueFields.h"
@@ -62,6 +64,7 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
+    InstallAccessibility();
     BuildControls();
     colorViews_ = std::make_unique<ColorViews>(*this);
     connect(Check2, &QPushButton::clicked, this, &Form1::Check2_Click);
@@ -77,6 +80,7 @@ Form1::Form1(QWidget* parent)
 
     Picture2->hide();
     List1->hide();
+    MakeKeyboardAccessible(*this);
 
     PickedColor = kStartColor;
     LabelTextCvetPredvar();

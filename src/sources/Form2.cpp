@@ -9,6 +9,7 @@
 
 #include "Controls.h"
 #include "Form1.h"
+#include "Magnifier.h"
 #include "PointerPosition.h"
 
 SnapshotPicture::SnapshotPicture(QWidget* parent) : QWidget(parent) {
@@ -65,7 +66,7 @@ Form2::Form2(Form1& form1)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       form1_(form1) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Захват цвета с экрана"));
     setAccessibleName(QStringLiteral("Захват цвета с экрана"));
     setFocusPolicy(Qt::StrongFocus);
 
@@ -74,6 +75,7 @@ Form2::Form2(Form1& form1)
     Picture1->setAccessibleName(QStringLiteral("Снимок экрана"));
     Picture1->setCursor(CrossCursor());
     connect(Picture1, &SnapshotPicture::MouseDown, this, &Form2::Picture1_MouseDown);
+    new Magnifier(*this);
 
     QRect desktop(0, 0, 4080 / kTwipsPerPixel, 2865 / kTwipsPerPixel);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
