@@ -99,29 +99,15 @@ bool Magnifier::eventFilter(QObject* watched, QEvent* event) {
             form2_.setFocus(Qt::ActiveWindowFocusReason);
             return false;
         case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const int step = key->modifiers() & Qt::ShiftModifier ? 10 : 1;
-            switch (key->key()) {
-                case Qt::Key_Left:
-                    MoveTo(pixel_ + QPoint(-step, 0));
-                    return true;
-                case Qt::Key_Right:
-                    MoveTo(pixel_ + QPoint(step, 0));
-                    return true;
-                case Qt::Key_Up:
-                    MoveTo(pixel_ + QPoint(0, -step));
-                    return true;
-                case Qt::Key_Down:
-                    MoveTo(pixel_ + QPoint(0, step));
-                    return true;
-                case Qt::Key_Space:
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                    if (!key->isAutoRepeat()) Pick();
-                    return true;
-                default:
-                    return false;  // Escape and the rest: the window's own
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (IsPickKey(key)) {
+                if (!key.isAutoRepeat()) Pick();
+                return true;
             }
+            const QPoint step = ArrowStep(key);
+            if (step.isNull()) return false;  // Escape and the rest: the window's own
+            MoveTo(pixel_ + step);
+            return true;
         }
         default:
             return false;

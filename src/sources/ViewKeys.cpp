@@ -284,11 +284,39 @@ QString Instructions(const char* what) {
 
 }  // namespace
 
-SwatchKeys::SwatchKeys(Form1& form) : QObject(form.Picture3), form_(form) {
-    PictureBox* picture = form_.Picture3;
-    mark_ = new FocusMark(picture);
+PictureKeys::PictureKeys(Form1& form, PictureBox* picture)
+    : QObject(picture), form_(form), picture_(picture), mark_(new FocusMark(picture)) {
     picture->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus where it was
     picture->installEventFilter(this);
+}
+
+bool PictureKeys::eventFilter(QObject* /*watched*/, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            mark_->show();
+            FocusGained();
+            return false;
+        case QEvent::FocusOut:
+            mark_->hide();
+            return false;
+        case QEvent::MouseButtonPress:
+            Pressed(*static_cast<QMouseEvent*>(event));
+            return false;
+        case QEvent::KeyPress: {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (IsPickKey(key)) {
+                if (!key.isAutoRepeat()) Pick();
+                return true;
+            }
+            return Move(key);
+        }
+        default:
+            return false;
+    }
+}
+
+SwatchKeys::SwatchKeys(Form1& form) : PictureKeys(form, form.Picture3) {
+    PictureBox* picture = picture_;
     picture->setAccessibleDescription(Instructions("Набор цветов"));
     static const bool factory = [] {
         AddAccessibleFactory([](QObject* object) -> QAccessibleInterface* {
@@ -335,44 +363,29 @@ void SwatchKeys::Announce() {
     QAccessible::updateAccessibility(&event);
 }
 
-bool SwatchKeys::eventFilter(QObject* /*watched*/, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::FocusIn:
-            // The picked colour's cell, if the grid holds it; else where the keys last were.
-            if (CellValue(focusCell_) != form_.ShownColor) {
-                for (int cell = 0; cell < SwatchGrid::kCells; ++cell) {
-                    if (CellValue(cell) == form_.ShownColor) {
-                        focusCell_ = cell;
-                        break;
-                    }
-                }
+void SwatchKeys::FocusGained() {
+    // The picked colour's cell, if the grid holds it; else where the keys last were.
+    if (CellValue(focusCell_) != form_.ShownColor) {
+        for (int cell = 0; cell < SwatchGrid::kCells; ++cell) {
+            if (CellValue(cell) == form_.ShownColor) {
+                focusCell_ = cell;
+                break;
             }
-            mark_->show();
-            SetFocusCell(focusCell_);
-            // The toolkit tells of the grid's own focus after this; the cell's comes after that.
-            QMetaObject::invokeMethod(this, &SwatchKeys::Announce, Qt::QueuedConnection);
-            return false;
-        case QEvent::FocusOut:
-            mark_->hide();
-            return false;
-        case QEvent::MouseButtonPress: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPoint pixel = form_.Picture3->InsidePixelUnder(*mouse);
-            const int cell =
-                pixel.x() < 0
-                    ? -1
-                    : SwatchGrid::CellAt(pixel.x(), std::min(pixel.y(), SwatchGrid::kHeight - 1));
-            if (cell >= 0) SetFocusCell(cell);
-            return false;
         }
-        case QEvent::KeyPress:
-            return Key(*static_cast<QKeyEvent*>(event));
-        default:
-            return false;
     }
+    SetFocusCell(focusCell_);
+    // The toolkit tells of the grid's own focus after this; the cell's comes after that.
+    QMetaObject::invokeMethod(this, &SwatchKeys::Announce, Qt::QueuedConnection);
 }
 
-bool SwatchKeys::Key(const QKeyEvent& key) {
+void SwatchKeys::Pressed(const QMouseEvent& press) {
+    const QPoint pixel = picture_->InsidePixelUnder(press);
+    if (pixel.x() < 0) return;
+    const int cell = SwatchGrid::CellAt(pixel.x(), std::min(pixel.y(), SwatchGrid::kHeight - 1));
+    if (cell >= 0) SetFocusCell(cell);
+}
+
+bool SwatchKeys::Move(const QKeyEvent& key) {
     int row = RowOf(focusCell_);
     int column = ColumnOf(focusCell_);
     const bool control = key.modifiers() & Qt::ControlModifier;
@@ -403,11 +416,6 @@ bool SwatchKeys::Key(const QKeyEvent& key) {
         case Qt::Key_PageDown:
             row = SwatchGrid::kRows - 1;
             break;
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (!key.isAutoRepeat()) Pick();
-            return true;
         default:
             return false;
     }
@@ -417,12 +425,8 @@ bool SwatchKeys::Key(const QKeyEvent& key) {
     return true;
 }
 
-PaletteKeys::PaletteKeys(Form1& form) : QObject(form.Picture2), form_(form) {
-    PictureBox* picture = form_.Picture2;
-    mark_ = new FocusMark(picture);
-    picture->setFocusPolicy(Qt::TabFocus);
-    picture->installEventFilter(this);
-    const QSize size = picture->Image().size();
+PaletteKeys::PaletteKeys(Form1& form) : PictureKeys(form, form.Picture2) {
+    const QSize size = picture_->Image().size();
     SetPosition(QPoint(size.width() / 2, size.height() / 2));
 }
 
@@ -442,50 +446,14 @@ void PaletteKeys::Pick() {
     emit form_.Picture2->MouseDown(Qt::LeftButton, position_);  // the road of a press
 }
 
-bool PaletteKeys::eventFilter(QObject* /*watched*/, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::FocusIn:
-            mark_->show();
-            return false;
-        case QEvent::FocusOut:
-            mark_->hide();
-            return false;
-        case QEvent::MouseButtonPress: {
-            const QPoint pixel = form_.Picture2->ImagePixelUnder(*static_cast<QMouseEvent*>(event));
-            if (pixel.x() >= 0) SetPosition(pixel);
-            return false;
-        }
-        case QEvent::KeyPress:
-            return Key(*static_cast<QKeyEvent*>(event));
-        default:
-            return false;
-    }
+void PaletteKeys::Pressed(const QMouseEvent& press) {
+    const QPoint pixel = picture_->ImagePixelUnder(press);
+    if (pixel.x() >= 0) SetPosition(pixel);
 }
 
-bool PaletteKeys::Key(const QKeyEvent& key) {
-    const int step = key.modifiers() & Qt::ShiftModifier ? 10 : 1;
-    QPoint move;
-    switch (key.key()) {
-        case Qt::Key_Left:
-            move = {-step, 0};
-            break;
-        case Qt::Key_Right:
-            move = {step, 0};
-            break;
-        case Qt::Key_Up:
-            move = {0, -step};
-            break;
-        case Qt::Key_Down:
-            move = {0, step};
-            break;
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (!key.isAutoRepeat()) Pick();
-            return true;
-        default:
-            return false;
-    }
-    SetPosition(position_ + move);
+bool PaletteKeys::Move(const QKeyEvent& key) {
+    const QPoint step = ArrowStep(key);
+    if (step.isNull()) return false;
+    SetPosition(position_ + step);
     return true;
 }

@@ -9,7 +9,29 @@ class Form1;
 class FocusMark;
 class QKeyEvent;
 
-class SwatchKeys : public QObject {
+class PictureBox;
+class QMouseEvent;
+
+// What the grid and the palette share: the focus by Tab alone, the mark shown while they have
+// it, Space or Enter picking, and a press that moves the keyboard's place to the pointer's.
+class PictureKeys : public QObject {
+    Q_OBJECT
+  public:
+    virtual void Pick() = 0;
+
+  protected:
+    PictureKeys(Form1& form, PictureBox* picture);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    virtual void FocusGained() {}
+    virtual void Pressed(const QMouseEvent& press) = 0;
+    virtual bool Move(const QKeyEvent& key) = 0;  // false for a key that is not a move
+
+    Form1& form_;
+    PictureBox* picture_;
+    FocusMark* mark_;
+};
+
+class SwatchKeys : public PictureKeys {
     Q_OBJECT
   public:
     explicit SwatchKeys(Form1& form);
@@ -17,24 +39,23 @@ class SwatchKeys : public QObject {
     // The cell (0..139, numbered down each column) that Space or Enter would pick.
     int FocusCell() const { return focusCell_; }
     void SetFocusCell(int cell);
-    void Pick();  // the focus cell, as a left click on it
+    void Pick() override;  // the focus cell, as a left click on it
 
     // The accessible name of a cell: its name and its RRGGBB value.
     static QString CellName(int cell);
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void FocusGained() override;
+    void Pressed(const QMouseEvent& press) override;
+    bool Move(const QKeyEvent& key) override;
 
   private:
-    bool Key(const QKeyEvent& key);
     void Announce();
 
-    Form1& form_;
-    FocusMark* mark_;
     int focusCell_ = 0;
 };
 
-class PaletteKeys : public QObject {
+class PaletteKeys : public PictureKeys {
     Q_OBJECT
   public:
     explicit PaletteKeys(Form1& form);
@@ -42,15 +63,12 @@ class PaletteKeys : public QObject {
     // The image pixel under the cross-hair.
     QPoint Position() const { return position_; }
     void SetPosition(QPoint pixel);
-    void Pick();  // as a press on that pixel
+    void Pick() override;  // as a press on that pixel
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Pressed(const QMouseEvent& press) override;
+    bool Move(const QKeyEvent& key) override;
 
   private:
-    bool Key(const QKeyEvent& key);
-
-    Form1& form_;
-    FocusMark* mark_;
     QPoint position_;
 };

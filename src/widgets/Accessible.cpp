@@ -182,6 +182,26 @@ void MakeLink(QWidget* clickLabel, const QString& address) {
     clickLabel->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus where it is
 }
 
+QPoint ArrowStep(const QKeyEvent& key) {
+    const int step = key.modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (key.key()) {
+        case Qt::Key_Left:
+            return {-step, 0};
+        case Qt::Key_Right:
+            return {step, 0};
+        case Qt::Key_Up:
+            return {0, -step};
+        case Qt::Key_Down:
+            return {0, step};
+        default:
+            return {};
+    }
+}
+
+bool IsPickKey(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Space || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
 void PressOnEnter(QAbstractButton* button) {
     static EnterPresses filter;
     button->installEventFilter(&filter);

@@ -2,7 +2,6 @@
 // through the same QAccessible interfaces that Qt's bridge hands to the desktop.
 #include <QAccessible>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -10,8 +9,8 @@
 
 #include "AboutLinks.h"
 #include "AuthorDetails.h"
-#include "Clipboard.h"
 #include "Form2.h"
+#include "StandIns.h"
 #include "ValueFields.h"
 #include "WidgetTest.h"
 #include "about.h"
@@ -19,23 +18,6 @@
 namespace {
 
 constexpr ColorValue kCoral = 5275647;
-
-class FakeClipboard : public Clipboard {
-  public:
-    bool PutText(const QString& text) override {
-        texts << text;
-        return true;
-    }
-    QStringList texts;
-};
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-  public:
-    QList<QUrl> opened;
-  public slots:
-    void Open(const QUrl& url) { opened << url; }
-};
 
 QAccessibleInterface* Face(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
@@ -58,14 +40,6 @@ class AccessibilityTest : public QObject {
     UrlCatcher catcher_;
 
   private slots:
-    void initTestCase() {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher_, "Open");
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher_, "Open");
-    }
-    void cleanupTestCase() {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    }
     void init() { catcher_.opened.clear(); }
 
     void rolesAndNames_data() {

@@ -49,6 +49,21 @@ struct Shown {
     PaletteKeys& palette() { return *f.Picture2->findChild<PaletteKeys*>(); }
 };
 
+// A main window whose captures show the synthetic snapshot.
+struct Capturing {
+    Form1 f;
+    Capturing() {
+        f.Capture().SetSnapshotSource([] { return Synthetic({300, 200}); });
+        f.show();
+    }
+    // "Захват", then the snapshot on screen; nullptr if it never comes.
+    Form2* Capture() {
+        QTest::mouseClick(f.Command4, Qt::LeftButton);
+        Form2& form2 = f.CaptureWindow();
+        return QTest::qWaitFor([&] { return form2.isVisible(); }, 3000) ? &form2 : nullptr;
+    }
+};
+
 QPoint CellCentre(const Form1& f, int cell) {
     const SwatchGrid::Rect r = SwatchGrid::CellRect(cell);
     return f.Picture3->contentsRect().topLeft() +
@@ -238,12 +253,10 @@ class KeyboardPicksTest : public QObject {
         QFETCH(QPoint, start);
         QFETCH(Keys, keys);
         QFETCH(QPoint, picked);
-        Form1 f;
-        f.Capture().SetSnapshotSource([] { return Synthetic({300, 200}); });
-        f.show();
-        QTest::mouseClick(f.Command4, Qt::LeftButton);
+        Capturing c;
+        Form1& f = c.f;
+        QVERIFY(c.Capture());
         Form2& form2 = f.CaptureWindow();
-        QVERIFY(QTest::qWaitFor([&] { return form2.isVisible(); }, 3000));
         auto* lens = form2.findChild<Magnifier*>();
         QVERIFY(lens);
         QVERIFY(lens->isVisible());
@@ -254,8 +267,7 @@ class KeyboardPicksTest : public QObject {
         QCOMPARE(form2.CapturedColor, Encoded(picked));
         const QStringList byKey = ValueTexts(f);
 
-        QTest::mouseClick(f.Command4, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return form2.isVisible(); }, 3000));
+        QVERIFY(c.Capture());
         // Sent by hand: QTest takes the point (0, 0) for the widget's centre.
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(picked),
                           form2.Picture1->mapToGlobal(QPointF(picked)), Qt::LeftButton,
@@ -300,16 +312,13 @@ class KeyboardPicksTest : public QObject {
     }
 
     void escapeStillCancels() {
-        Form1 f;
-        f.Capture().SetSnapshotSource([] { return Synthetic({300, 200}); });
-        f.show();
-        QTest::mouseClick(f.Command4, Qt::LeftButton);
-        Form2& form2 = f.CaptureWindow();
-        QVERIFY(QTest::qWaitFor([&] { return form2.isVisible(); }, 3000));
-        QTest::keyClick(&form2, Qt::Key_Right);
-        QTest::keyClick(&form2, Qt::Key_Escape);
-        QVERIFY(!form2.isVisible());
-        QCOMPARE(ValueTexts(f), (QStringList{"5275647", "FF7F50", "coral", "коралл"}));
+        Capturing c;
+        Form2* form2 = c.Capture();
+        QVERIFY(form2);
+        QTest::keyClick(form2, Qt::Key_Right);
+        QTest::keyClick(form2, Qt::Key_Escape);
+        QVERIFY(!form2->isVisible());
+        QCOMPARE(ValueTexts(c.f), (QStringList{"5275647", "FF7F50", "coral", "коралл"}));
     }
 };
 
