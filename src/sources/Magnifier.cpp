@@ -81,8 +81,11 @@ void Magnifier::Follow(QPoint pixel) {
 }
 
 bool Magnifier::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form2_.Picture1) {
-        if (event->type() == QEvent::MouseMove) {
+    // The window's own teardown sends other events through here; the window is half gone then.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::Show && type != QEvent::KeyPress) return false;
+    if (watched != &form2_) {
+        if (type == QEvent::MouseMove) {
             const QPointF pos = static_cast<QMouseEvent*>(event)->position();
             // The pointer arriving where the keys sent it keeps the keys' exact pixel.
             if (pos.toPoint() != warpedTo_) {
