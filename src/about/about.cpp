@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "AboutKeys.h"
+#include "Accessible.h"
 #include "AuthorDetails.h"
 #include "Centring.h"
 #include "ClassicFaces.h"
@@ -47,6 +49,7 @@ ClickLabel* Link(QWidget* parent, const char* name, const QString& text, const Q
 about::about()
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint) {
+    InstallAccessibility();
     setObjectName(QStringLiteral("about"));
     setAccessibleName(QStringLiteral("О программе"));
     setWindowTitle(author::kFullName);
@@ -97,6 +100,7 @@ about::about()
     connect(Label9, &ClickLabel::Click, this, &about::Label9_Click);
     connect(Label10, &ClickLabel::Click, this, &about::Label10_Click);
     connect(Label3, &ClickLabel::Click, this, &about::Label3_Click);
+    MakeAboutAccessible(*this);
 }
 
 void about::ShowCentred() {

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "AboutLinks.h"
+#include "Accessible.h"
 #include "Adjusters.h"
 #include "Centring.h"
 #include "ClassicFaces.h"
@@ -20,6 +21,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "FrameBox.h"
+#include "KeyboardAccess.h"
 #include "PreviewButtons.h"
 #include "ScreenCapture.h"
 #include "ValueFields.h"
@@ -70,6 +72,7 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
+    InstallAccessibility();
     BuildControls();
     colorViews_ = std::make_unique<ColorViews>(*this);
     connect(Check2, &QPushButton::clicked, this, &Form1::Check2_Click);
@@ -86,6 +89,7 @@ Form1::Form1(QWidget* parent)
 
     Picture2->hide();
     List1->hide();
+    MakeKeyboardAccessible(*this);
 
     PickedColor = kStartColor;
     LabelTextCvetPredvar();

@@ -47,6 +47,7 @@ class Form1 : public QWidget {
     Form2& CaptureWindow();
     about& AboutWindow();
     ScreenCapture& Capture() { return *capture_; }
+    ColorViews& Views() { return *colorViews_; }  // the grid, list and palette handlers
     AboutLinks& Links() { return *links_; }
 
     // The current colour and its derived forms; nothing else in the program keeps a copy.

@@ -5,6 +5,7 @@
 #include "ColorCatalogue.h"
 #include "Form1.h"
 #include "Form3.h"
+#include "KeyboardAccess.h"
 #include "ValueFields.h"
 
 namespace {
@@ -74,6 +75,7 @@ void Form1::LabelTextCvet() {
         }
     }
     SkipPreview = 0;
+    AnnounceColour(*this);
 }
 
 void Form1::Check2_Click() {

@@ -17,6 +17,7 @@ ValueFields::ValueFields(Form1& form) : form_(form), clipboard_(&SystemClipboard
         TextField* field = form_.Text2[k];
         connect(field, &TextField::KeyUp, this, [this, k](int key) { Text2_KeyUp(k, key); });
         connect(field, &TextField::DblClick, this, [this, k] { Text2_DblClick(k); });
+        connect(field, &TextField::CopyAll, this, [this, k] { Text2_DblClick(k); });
     }
     connect(form_.Timer2, &QTimer::timeout, this, &ValueFields::Timer2_Timer);
 }

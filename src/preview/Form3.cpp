@@ -136,7 +136,7 @@ class SampleText : public QTextEdit {
 
 Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Образец текста"));
     setAccessibleName(QStringLiteral("Образец текста"));
     CursorSource = [] { return QCursor::pos(); };
     SystemPlacement = CannotPlaceWindows();

@@ -11,6 +11,7 @@
 #include "CaptureSource.h"
 #include "Controls.h"
 #include "Form1.h"
+#include "Magnifier.h"
 #include "PointerPosition.h"
 #include "ScreenCovers.h"
 
@@ -72,7 +73,7 @@ Form2::Form2(Form1& form1)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       form1_(form1) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Захват цвета с экрана"));
     setAccessibleName(QStringLiteral("Захват цвета с экрана"));
     setFocusPolicy(Qt::StrongFocus);
 
@@ -81,6 +82,7 @@ Form2::Form2(Form1& form1)
     Picture1->setAccessibleName(QStringLiteral("Снимок экрана"));
     Picture1->setCursor(CrossCursor());
     connect(Picture1, &SnapshotPicture::MouseDown, this, &Form2::Picture1_MouseDown);
+    new Magnifier(*this);
     setGeometry(0, 0, 4080 / kTwipsPerPixel, 2865 / kTwipsPerPixel);
     FitToDesktop();
 }

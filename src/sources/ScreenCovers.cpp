@@ -86,6 +86,9 @@ void ShowOnEveryScreen(Form2& form2) {
     form2.Picture1->setGeometry(
         QRect(desktop.topLeft() - primary->geometry().topLeft(), desktop.size()));
     form2.setScreen(primary);
+    // The window's native side is let go between captures (Form2::ReleaseSurface); the new one
+    // must be told to fill its screen again, which an unchanged state would not do.
+    form2.setWindowState(form2.windowState() & ~Qt::WindowFullScreen);
     form2.showFullScreen();
     form2.raise();
     form2.activateWindow();

@@ -123,6 +123,14 @@ void TextField::PasteFrom(QClipboard::Mode mode) {
 }
 
 void TextField::keyPressEvent(QKeyEvent* event) {
+    const bool copy = event->matches(QKeySequence::Copy) ||
+                      (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier);
+    if (copy && !hasSelectedText()) {
+        // Nothing to copy for the line edit; the whole value goes, as with a double click.
+        emit CopyAll();
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         PasteFrom(QClipboard::Clipboard);
         event->accept();
@@ -192,6 +200,27 @@ void TextField::mouseDoubleClickEvent(QMouseEvent* event) {
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (rect().contains(event->position().toPoint())) emit Click();
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat()) emit Click();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    // A dotted frame round the text, as the style draws round a focused button's caption.
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {

@@ -58,6 +58,7 @@ class TextField : public QLineEdit {
   signals:
     void KeyUp(int key);  // a Qt::Key, after the field has handled the key
     void DblClick();
+    void CopyAll();  // Ctrl+C or Ctrl+Insert with nothing selected
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -71,17 +72,22 @@ class TextField : public QLineEdit {
     void PasteFrom(QClipboard::Mode mode);
 };
 
-// A label that reports clicks.
+// A label that reports clicks. Given the focus (a link), Enter and Space click it as well.
 class ClickLabel : public QLabel {
     Q_OBJECT
   public:
     using QLabel::QLabel;
+
+  public slots:
+    void Activate() { emit Click(); }
 
   signals:
     void Click();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A picture area with the classic two-pixel sunken border; the image sits unscaled at the

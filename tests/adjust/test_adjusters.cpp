@@ -221,8 +221,8 @@ class AdjustersTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&w.f));
         Form1& f = w.f;
         Slider* b = f.Slider1[3];
-        f.Text1[2]->setFocus();
-        QTest::keyClick(f.Text1[2], Qt::Key_Tab);
+        f.Slider1[2]->setFocus();
+        QTest::keyClick(f.Slider1[2], Qt::Key_Tab);
         QCOMPARE(Focused(), b);
         ShowThroughSliders(f, 0x808080);  // after the snapshot: the keys work from coral
         QTest::keyClick(b, Qt::Key_Down);

@@ -351,6 +351,10 @@ class Storm : public QObject {
             connect(f_.Text2[i], &TextField::DblClick, this, [this, i] {
                 log_.push_back({Logged::DblClick, i});
             });
+            // Ctrl+C with nothing selected copies as the double click does.
+            connect(f_.Text2[i], &TextField::CopyAll, this, [this, i] {
+                log_.push_back({Logged::DblClick, i});
+            });
             connect(f_.Slider1[i], &Slider::Scroll, this, [this, i] {
                 log_.push_back({Logged::Scroll, i});
             });

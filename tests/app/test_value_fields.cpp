@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "Clipboard.h"
+#include "StandIns.h"
 #include "ValueFields.h"
 #include "WidgetTest.h"
 
@@ -12,15 +12,6 @@ namespace {
 constexpr ColorValue kCoral = 5275647;
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kPaleYellow(0xFF, 0xFF, 0xC0);
-
-class FakeClipboard : public Clipboard {
-  public:
-    bool PutText(const QString& text) override {
-        texts << text;
-        return true;
-    }
-    QStringList texts;
-};
 
 QColor Back(const TextField* field) {
     return field->palette().color(QPalette::Base);

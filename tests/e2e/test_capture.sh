@@ -19,17 +19,17 @@ read -r x y < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$4} /Abso
 
 # "Захват" lies at 177, 200 in the window, 80 x 22.
 xdotool mousemove $((x + 217)) $((y + 211)) click 1
-capture=$(wait_window "Form2") || fail "capture window never appeared"
+capture=$(wait_window "Захват цвета с экрана") || fail "capture window never appeared"
 xwininfo -id "$capture" | grep -q -- "-geometry 1280x1024+0+0" || fail "capture window does not cover the screen"
 xdotool search --onlyvisible --name "^Пигмик ver. 5.1\$" >/dev/null && fail "main window still shown"
 xclip -selection clipboard -t TARGETS -o | grep -qx "image/png" || fail "no image on the clipboard"
 
 xdotool mousemove 1100 900 click 3
 for _ in $(seq 1 200); do
-    xdotool search --onlyvisible --name "^Form2\$" >/dev/null || break
+    xdotool search --onlyvisible --name "^Захват цвета с экрана\$" >/dev/null || break
     sleep 0.025
 done
-xdotool search --onlyvisible --name "^Form2\$" >/dev/null && fail "capture window still shown"
+xdotool search --onlyvisible --name "^Захват цвета с экрана\$" >/dev/null && fail "capture window still shown"
 main=$(wait_window "Пигмик ver. 5.1") || fail "main window did not come back"
 read -r x2 y2 < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
 [ "$x2,$y2" = "$x,$y" ] || fail "main window moved from $x,$y to $x2,$y2"

@@ -25,7 +25,7 @@ read -r x y < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$4} /Abso
 import -window root "$work/before.png"
 
 xdotool mousemove $((x + 217)) $((y + 211)) click 1
-capture=$(wait_window "Form2") || fail "capture window never appeared"
+capture=$(wait_window "Захват цвета с экрана") || fail "capture window never appeared"
 xwininfo -id "$capture" | grep -q -- "-geometry 1440x600+0+0" || fail "capture window does not cover the desktop"
 xclip -selection clipboard -t image/png -o >"$work/clip.png"
 for f in before clip; do

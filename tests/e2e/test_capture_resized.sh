@@ -20,12 +20,12 @@ capture() {
     main=$(wait_window "Пигмик ver. 5.1") || fail "main window not shown"
     read -r x y < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
     xdotool mousemove $((x + 217)) $((y + 211)) click 1
-    capture=$(wait_window "Form2") || fail "capture window never appeared"
+    capture=$(wait_window "Захват цвета с экрана") || fail "capture window never appeared"
     xwininfo -id "$capture" | grep -q -- "-geometry $expected+0+0" ||
         fail "capture window is $(xwininfo -id "$capture" | awk '/-geometry/ {print $2}'), not $expected"
     xdotool key Escape
     for _ in $(seq 1 200); do
-        xdotool search --onlyvisible --name "^Form2\$" >/dev/null || return 0
+        xdotool search --onlyvisible --name "^Захват цвета с экрана\$" >/dev/null || return 0
         sleep 0.025
     done
     fail "Escape did not end the capture"

@@ -15,6 +15,7 @@
 
 #include "AboutLinks.h"
 #include "Form2.h"
+#include "Magnifier.h"
 #include "ScreenCapture.h"
 #include "WidgetTest.h"
 #include "about.h"
@@ -341,10 +342,21 @@ class CaptureX11Test : public QObject {
         QCOMPARE(SnapshotAt(*form2, aboutBackground),
                  FromQColor(a.palette().color(QPalette::Window)));
         QVERIFY(a.isVisible());
-        // And the capture window shows exactly that snapshot on the screen.
-        QImage onScreen = screen->grabWindow(0).toImage();
-        QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32),
-                 shot.convertToFormat(QImage::Format_RGB32));
+        // And the capture window shows exactly that snapshot on the screen, but for the
+        // magnifier beside the pointer.
+        QImage onScreen = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = shot.convertToFormat(QImage::Format_RGB32);
+        const auto* lens = form2->findChild<Magnifier*>();
+        QVERIFY(lens && lens->isVisible());
+        const QRect covered =
+            QRectF(QPointF(lens->pos()) * Ratio(), QSizeF(lens->size()) * Ratio()).toAlignedRect();
+        QVERIFY(!covered.contains(QCursor::pos() * Ratio()));
+        for (int y = covered.top(); y <= covered.bottom(); ++y) {
+            for (int x = covered.left(); x <= covered.right(); ++x) {
+                if (expected.valid(x, y)) onScreen.setPixel(x, y, expected.pixel(x, y));
+            }
+        }
+        QCOMPARE(onScreen, expected);
         Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         QTRY_VERIFY(f.isVisible());
     }

@@ -54,7 +54,7 @@ for scale in 1 1.25; do
     QT_SCALE_FACTOR=$scale "$program" &
     pid=$!
     main=$(wait_window "Пигмик ver. 5.1") || { echo "main window never appeared"; exit 1; }
-    preview=$(wait_window "Form3") || { echo "preview window never appeared"; exit 1; }
+    preview=$(wait_window "Образец текста") || { echo "preview window never appeared"; exit 1; }
     sleep 0.5
     read -r main_x main_y < <(window_origin "$main")
     read -r preview_x preview_y < <(window_origin "$preview")

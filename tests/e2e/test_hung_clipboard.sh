@@ -14,7 +14,7 @@ pid=$!
 hang_pid=""
 trap 'kill $pid $hang_pid 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 main=$(wait_window "Пигмик ver. 5.1") || { echo "main window never appeared"; exit 1; }
-preview=$(wait_window "Form3") || { echo "preview window never appeared"; exit 1; }
+preview=$(wait_window "Образец текста") || { echo "preview window never appeared"; exit 1; }
 
 # How long the program was away is seen on the screen: after the paste a click on "палитра"
 # (or the edit menu itself) changes a pixel once the program has caught up. (A selection request

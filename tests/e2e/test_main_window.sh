@@ -15,7 +15,7 @@ geometry=$(xwininfo -id "$id")
 width=$(awk '/Width:/ {print $2}' <<<"$geometry")
 height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 [ "$width" = 364 ] && [ "$height" = 230 ] || { echo "client area ${width}x${height}"; kill $pid; exit 1; }
-wait_window "Form3" >/dev/null || { echo "preview window missing"; kill $pid; exit 1; }
+wait_window "Образец текста" >/dev/null || { echo "preview window missing"; kill $pid; exit 1; }
 
 "$xclose" "$id"
 wait_exit $pid

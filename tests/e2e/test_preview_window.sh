@@ -13,7 +13,7 @@ unset QT_QPA_PLATFORM
 pid=$!
 fail() { echo "$1"; kill $pid 2>/dev/null; exit 1; }
 main=$(wait_window "Пигмик ver. 5.1") || fail "main window never appeared"
-id=$(wait_window "Form3") || fail "preview window missing"
+id=$(wait_window "Образец текста") || fail "preview window missing"
 
 # Prints "x y width height" of the preview.
 geometry() {

@@ -36,7 +36,7 @@ start_program() {
     "$program" &
     pid=$!
     main=$(wait_window "Пигмик ver. 5.1") || { echo "main window never appeared"; exit 1; }
-    preview=$(wait_window "Form3") || { echo "preview window never appeared"; exit 1; }
+    preview=$(wait_window "Образец текста") || { echo "preview window never appeared"; exit 1; }
 }
 
 # 1. The chooser closed by Escape, by Enter or by the window manager during a capture.
@@ -47,7 +47,7 @@ for how in escape enter close; do
     xdotool windowmove --sync "$chooser" 0 0  # off the main window's buttons
     xdotool mousemove --window "$main" "${capture_button[@]}" click 1
     wait_gone "Пигмик ver. 5.1" || { echo "$how: the main window stayed"; exit 1; }
-    capture=$(wait_window "Form2") || { echo "$how: no capture window"; exit 1; }
+    capture=$(wait_window "Захват цвета с экрана") || { echo "$how: no capture window"; exit 1; }
     case $how in
         escape) xdotool windowfocus --sync "$chooser" key Escape ;;
         enter) xdotool windowfocus --sync "$chooser" key Return ;;
@@ -63,7 +63,7 @@ done
 # 8. The preview closed from outside (a window manager's Alt+F4) stays on screen.
 "$xclose" "$preview"
 sleep 0.5
-visible "Form3" || { echo "the preview was closed from outside"; exit 1; }
+visible "Образец текста" || { echo "the preview was closed from outside"; exit 1; }
 
 # 2. The main window closed while the chooser is open: the program ends, no window left.
 xdotool mousemove --window "$main" "${font_button[@]}" click 1

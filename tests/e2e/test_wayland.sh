@@ -45,7 +45,7 @@ start_wayland_session "$work/session" || fail "the Wayland session did not start
 
 wl_background pigmik env QT_QPA_PLATFORM=wayland "$work/pigmik"
 wait_for 30 "the main window" window_rect "Пигмик ver. 5.1" || fail "no main window"
-wait_for 10 "the preview" window_rect Form3 || fail "no preview window"
+wait_for 10 "the preview" window_rect "Образец текста" || fail "no preview window"
 
 # Offsets inside the main window, in pixels: "Захват" and the two value fields.
 capture_button=(217 211)
@@ -100,11 +100,11 @@ start_capture() {
 }
 full_screen_snapshot() {
     local shown
-    shown=$(window_rect Form2) || return 1
+    shown=$(window_rect "Захват цвета с экрана") || return 1
     grep -q "^0 0 1280 800 fullscreen" <<<"$shown" &&
         grep -q "^1280 0 1280 800 fullscreen" <<<"$shown"
 }
-no_snapshot() { ! window_rect Form2; }
+no_snapshot() { ! window_rect "Захват цвета с экрана"; }
 # Waits for the main window to come back and the snapshot to go.
 back_to_main() {
     wait_for 10 "the main window's return" window_rect "Пигмик ver. 5.1" || fail "$1: no main window"
@@ -160,7 +160,7 @@ expect_copied "${hex_field[@]}" "$(hex $OTHER_COLOR)" "a pick from the X11 windo
 
 echo "5. the preview moves under the pointer"
 # Waits until the preview's rectangle is no longer "$1", and a moment more for the drag's end.
-preview_changed() { [ "$(window_rect Form3 | head -n 1)" != "$1" ]; }
+preview_changed() { [ "$(window_rect "Образец текста" | head -n 1)" != "$1" ]; }
 wait_preview_change() {
     wait_for 10 "the preview to change" preview_changed "$1" || fail "$2: the preview stayed at $1"
     sleep 0.5
@@ -169,10 +169,10 @@ within() {  # within A B TOLERANCE
     local d=$(($1 - $2))
     [ ${d#-} -le "$3" ]
 }
-settle Form3
-rect_of Form3
+settle "Образец текста"
+rect_of "Образец текста"
 px=$RX py=$RY pw=$RW ph=$RH
-before=$(window_rect Form3 | head -n 1)
+before=$(window_rect "Образец текста" | head -n 1)
 # A point of the sample that the main window (with its title bar) does not cover.
 rect_of "Пигмик ver. 5.1"
 sx=$((px + 6)) sy=$((py + ph / 2))
@@ -184,7 +184,7 @@ fi
     fail "the preview at $px,$py leaves no room on the first screen for the drags"
 vnc move $sx $sy sleep 0.3 drag $sx $sy $((sx - 150)) $((sy + 200)) 60
 wait_preview_change "$before" "a drag of the sample"
-rect_of Form3
+rect_of "Образец текста"
 nx=$RX ny=$RY nw=$RW nh=$RH
 within $nx $((px - 150)) 6 && within $ny $((py + 200)) 6 ||
     fail "the preview went from $px,$py to $nx,$ny after a drag by -150,+200"
@@ -192,20 +192,20 @@ within $nx $((px - 150)) 6 && within $ny $((py + 200)) 6 ||
 
 echo "6. the preview resizes from its grip"
 gx=$((nx + nw - 5)) gy=$((ny + nh - 6))
-before=$(window_rect Form3 | head -n 1)
+before=$(window_rect "Образец текста" | head -n 1)
 vnc move $gx $gy sleep 0.3 drag $gx $gy $((gx + 120)) $((gy + 60)) 60
 wait_preview_change "$before" "a drag of the grip"
-rect_of Form3
+rect_of "Образец текста"
 rx=$RX ry=$RY rw=$RW rh=$RH
 within $rw $((nw + 120)) 6 && within $rh $((nh + 60)) 6 ||
     fail "the preview is ${rw}x$rh after a resize by +120,+60 from ${nw}x$nh"
 [ "$rx $ry" = "$nx $ny" ] || fail "a resize moved the preview to $rx,$ry"
 # The grip has followed the new corner: a second resize starts there.
 gx=$((rx + rw - 5)) gy=$((ry + rh - 6))
-before=$(window_rect Form3 | head -n 1)
+before=$(window_rect "Образец текста" | head -n 1)
 vnc move $gx $gy sleep 0.3 drag $gx $gy $((gx - 200)) $((gy - 30)) 60
 wait_preview_change "$before" "a second drag of the grip"
-rect_of Form3
+rect_of "Образец текста"
 within $RW $((rw - 200)) 6 && within $RH $((rh - 30)) 6 && [ "$RX $RY" = "$rx $ry" ] ||
     fail "the preview is ${RW}x$RH at $RX,$RY after a resize by -200,-30 from ${rw}x$rh at $rx,$ry"
 

@@ -51,7 +51,7 @@ class Form3Test : public QObject {
         QCOMPARE(f.windowType(), Qt::Tool);
         QVERIFY(!(f.windowFlags() & Qt::WindowStaysOnTopHint));
         QCOMPARE(f.parentWidget(), nullptr);
-        QCOMPARE(f.windowTitle(), QStringLiteral("Form3"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Образец текста"));
         QCOMPARE(f.WindowTwips(), QRect(1005, 1005, 6120, 1050));
         QCOMPARE(f.geometry(), QRect(67, 67, 408, 70));
         QCOMPARE(f.Text1Twips(), QRect(-15, 0, 6135, 1050));
