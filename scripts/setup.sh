@@ -12,7 +12,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-dbus python3-gi procps
     sway xwayland wayvnc pipewire xdg-desktop-portal xdg-desktop-portal-wlr
-    xdg-desktop-portal-gtk wl-clipboard qt6-wayland
+    xdg-desktop-portal-gtk grim slurp wl-clipboard qt6-wayland
 )
 missing=()
 for p in "${packages[@]}"; do

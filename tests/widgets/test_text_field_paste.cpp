@@ -67,6 +67,20 @@ Q_DECLARE_METATYPE(Field)
 class TextFieldPasteTest : public QObject {
     Q_OBJECT
 
+    // Our field and the toolkit's, side by side in the same state, the clipboard holding a text.
+    struct Pair {
+        QWidget window;
+        TextField ours{&window};
+        QLineEdit theirs{&window};
+        Pair(const QString& clipboard, Field field) {
+            if (!clipboard.isEmpty()) QGuiApplication::clipboard()->setText(clipboard);
+            if (field.maxLength == 0) field.maxLength = ours.maxLength();
+            Prepare(ours, field);
+            Prepare(theirs, field);
+            window.show();
+        }
+    };
+
   private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
 
@@ -83,22 +97,15 @@ class TextFieldPasteTest : public QObject {
     void pastesLikeALineEdit() {
         QFETCH(QString, clipboard);
         QFETCH(Field, field);
-        if (!clipboard.isEmpty()) QGuiApplication::clipboard()->setText(clipboard);
-        QWidget window;
-        TextField ours(&window);
-        QLineEdit theirs(&window);
-        if (field.maxLength == 0) field.maxLength = ours.maxLength();
-        Prepare(ours, field);
-        Prepare(theirs, field);
-        window.show();
-        for (QLineEdit* edit : {static_cast<QLineEdit*>(&ours), &theirs}) {
+        Pair p(clipboard, field);
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(&p.ours), &p.theirs}) {
             edit->setFocus();
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         }
-        QCOMPARE(Describe(ours), Describe(theirs));
-        ours.undo();
-        theirs.undo();
-        QCOMPARE(Describe(ours), Describe(theirs));
+        QCOMPARE(Describe(p.ours), Describe(p.theirs));
+        p.ours.undo();
+        p.theirs.undo();
+        QCOMPARE(Describe(p.ours), Describe(p.theirs));
     }
 
     void offersTheLineEditsMenu_data() {
@@ -113,15 +120,8 @@ class TextFieldPasteTest : public QObject {
     void offersTheLineEditsMenu() {
         QFETCH(QString, clipboard);
         QFETCH(Field, field);
-        if (!clipboard.isEmpty()) QGuiApplication::clipboard()->setText(clipboard);
-        QWidget window;
-        TextField ours(&window);
-        QLineEdit theirs(&window);
-        if (field.maxLength == 0) field.maxLength = ours.maxLength();
-        Prepare(ours, field);
-        Prepare(theirs, field);
-        window.show();
-        QCOMPARE(MenuOf(ours), MenuOf(theirs));
+        Pair p(clipboard, field);
+        QCOMPARE(MenuOf(p.ours), MenuOf(p.theirs));
     }
 
     void theMenusPasteGoesIn() {
