@@ -292,7 +292,7 @@ int main(int argc, char* argv[]) {
                 }
             }
         } else if (stage == kCapturing) {
-            TopLevel* form2 = find("Form2");
+            TopLevel* form2 = find("Захват цвета с экрана");
             if (form2 && form2->drawnArea >= long(form2->place.width) * form2->place.height) {
                 drawn = now;
                 picked = Clock::now();

@@ -66,7 +66,7 @@ shoot_setting() {  # program dir setting
         "$program" >/dev/null 2>&1 &
         pid=$!
         main=$(wait_window "Пигмик ver. 5.1") || { echo "no main window" >&2; exit 1; }
-        preview=$(wait_window "Form3") || { echo "no preview" >&2; exit 1; }
+        preview=$(wait_window "(Form3|Образец текста)") || { echo "no preview" >&2; exit 1; }
         sleep 0.5
         shoot_window "$main" "$dir" main
         shoot_window "$preview" "$dir" preview
