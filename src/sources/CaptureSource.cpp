@@ -17,3 +17,8 @@ CaptureSource SessionCaptureSource() {
     auto portal = std::make_shared<PortalCapture>();
     return [portal](CaptureReply reply) { portal->Start(std::move(reply)); };
 }
+
+std::function<void()> SessionCapturePreparation() {
+    if (WaylandSession()) return nullptr;
+    return PrepareScreenGrab;
+}

@@ -33,3 +33,7 @@ CaptureSource GrabbedAtOnce(SnapshotSource grab);
 
 // The portal on a Wayland session, the direct grab elsewhere.
 CaptureSource SessionCaptureSource();
+
+// What can be done for the session's capture while the main window steps aside; empty when
+// nothing can.
+std::function<void()> SessionCapturePreparation();

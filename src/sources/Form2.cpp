@@ -14,16 +14,29 @@
 #include "Magnifier.h"
 #include "PointerPosition.h"
 #include "ScreenCovers.h"
+#include "ScreenSnapshot.h"
 
 SnapshotPicture::SnapshotPicture(QWidget* parent) : QWidget(parent) {
     // Every pixel is painted here: the image, and the system window colour wherever no image
     // is. Filling the whole area first would write a large screen twice.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // On X11 the snapshot is drawn by the server from the memory it was grabbed into: painting
+    // a large screen into the window's surface and sending it back took longer than the grab.
+    // That needs a window of its own.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        setAttribute(Qt::WA_NativeWindow);
+    }
 }
 
 void SnapshotPicture::SetImage(QImage image) {
     image_ = std::move(image);
+    setAttribute(Qt::WA_PaintOnScreen,
+                 testAttribute(Qt::WA_NativeWindow) && SharedWithServer(image_));
     update();
+}
+
+QPaintEngine* SnapshotPicture::paintEngine() const {
+    return testAttribute(Qt::WA_PaintOnScreen) ? nullptr : QWidget::paintEngine();
 }
 
 QPoint SnapshotPicture::ImagePixelAt(QPointF widgetPos) const {
@@ -41,6 +54,13 @@ ColorValue SnapshotPicture::ColorAt(QPointF widgetPos) const {
 }
 
 void SnapshotPicture::paintEvent(QPaintEvent* event) {
+    if (testAttribute(Qt::WA_PaintOnScreen)) {
+        if (ShowShared(*this, image_, event->region(), palette().color(backgroundRole()))) return;
+        // The server cannot draw it here after all: painted the usual way from now on.
+        setAttribute(Qt::WA_PaintOnScreen, false);
+        update();
+        return;
+    }
     QPainter painter(this);
     const QSizeF size = image_.deviceIndependentSize();  // a partly covered pixel is filled too
     const QRect shown(0, 0, int(std::floor(size.width())), int(std::floor(size.height())));

@@ -29,6 +29,7 @@ class SnapshotPicture : public QWidget {
     void MouseDown(QPointF widgetPos);  // any button
 
   protected:
+    QPaintEngine* paintEngine() const override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 

@@ -28,6 +28,8 @@ Magnifier::Magnifier(Form2& form2) : QWidget(&form2), form2_(form2) {
     setAttribute(Qt::WA_TransparentForMouseEvents);  // a press always lands on the snapshot
     setAttribute(Qt::WA_OpaquePaintEvent);           // every pixel of the lens is drawn
     setFocusPolicy(Qt::NoFocus);
+    // Above a snapshot that has a window of its own, only a window of its own is seen.
+    if (form2_.Picture1->testAttribute(Qt::WA_NativeWindow)) setAttribute(Qt::WA_NativeWindow);
     resize(kSide + 2, kSide + 2 + kLabelHeight);
     SetAccessibleRole(&form2_, QAccessible::Window);
     form2_.setAccessibleDescription(

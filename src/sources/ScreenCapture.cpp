@@ -25,6 +25,8 @@ ScreenCapture::ScreenCapture(Form1& form1) : form1_(form1) {
 void ScreenCapture::Command4_Click() {
     form1_.hide();
     form1_.Timer1->start();
+    // Once the window system has been told to take the main window away.
+    if (prepare_) QTimer::singleShot(0, this, prepare_);
 }
 
 void ScreenCapture::Timer1_Timer() {

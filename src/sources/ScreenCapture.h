@@ -16,8 +16,14 @@ class ScreenCapture : public QObject {
     explicit ScreenCapture(Form1& form1);
 
     // Where the next captures come from; the session's own way unless a test says otherwise.
-    void SetSnapshotSource(SnapshotSource source) { source_ = GrabbedAtOnce(std::move(source)); }
-    void SetCaptureSource(CaptureSource source) { source_ = std::move(source); }
+    void SetSnapshotSource(SnapshotSource source) {
+        source_ = GrabbedAtOnce(std::move(source));
+        prepare_ = nullptr;
+    }
+    void SetCaptureSource(CaptureSource source) {
+        source_ = std::move(source);
+        prepare_ = nullptr;
+    }
 
     // How the user hears why a capture is not available: a message box over the main window,
     // which does not wait for its answer. Tests read the sentence instead.
@@ -34,5 +40,6 @@ class ScreenCapture : public QObject {
 
     Form1& form1_;
     CaptureSource source_ = SessionCaptureSource();
+    std::function<void()> prepare_ = SessionCapturePreparation();
     bool waiting_ = false;
 };

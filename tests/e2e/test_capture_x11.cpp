@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -37,6 +38,16 @@ qreal Ratio() {
 QPoint DeviceCentre(const QWidget* w) {
     const QPoint global = w->mapToGlobal(w->rect().center());
     return (QPointF(global) * Ratio()).toPoint();
+}
+
+// The resident memory of this process.
+long ResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
 }
 
 // Runs a program to its end while the event loop keeps going: the clipboard is this process's
@@ -511,6 +522,28 @@ class CaptureX11Test : public QObject {
         QCOMPARE(LoadedForm2(), form2);  // still loaded for the next capture
     }
 
+    // The window shows the snapshot from the memory it was grabbed into: while it is up, the
+    // program holds the screen once, not once more in the window's own surface. Measured
+    // across a second capture, whose snapshot takes the place of the first on the clipboard.
+    void whileShownTheScreenIsHeldOnce() {
+        Form1 f;
+        Open(f);
+        Form2* form2 = StartCapture(f);
+        QVERIFY(form2);
+        Leave(form2, QStringLiteral("Escape"));
+        QTRY_VERIFY(f.isVisible());
+        QTest::qWait(50);
+        const long before = ResidentKb();
+        QCOMPARE(StartCapture(f), form2);
+        const long grown = ResidentKb() - before;
+        const long screen = long(form2->Picture1->Image().sizeInBytes() / 1024);
+        QVERIFY2(
+            grown < screen / 2,
+            qPrintable(QStringLiteral("%1 kB more for a screen of %2 kB").arg(grown).arg(screen)));
+        Leave(form2, QStringLiteral("Escape"));
+        QTRY_VERIFY(f.isVisible());
+    }
+
     void afterwardsOnlyTheClipboardsCopyIsKept_data() {
         QTest::addColumn<QString>("way");
         QTest::newRow("pick") << QStringLiteral("pick");
@@ -526,7 +559,7 @@ class CaptureX11Test : public QObject {
             Form2* form2 = StartCapture(f);
             QVERIFY(form2);
             const QImage& shot = form2->Picture1->Image();
-            // While shown, the window paints the snapshot into a screen-sized surface.
+            // While shown, the window has a screen-sized surface (the magnifier is painted there).
             QVERIFY(form2->backingStore());
             QCOMPARE(form2->backingStore()->size(), form2->size());
             Leave(form2, way);
