@@ -230,6 +230,31 @@ class KeyboardPicksTest : public QObject {
         QCOMPARE(SliderValues(byKey.f), SliderValues(byMouse.f));
     }
 
+    // The reader hears the colour the palette shows under the cross-hair, at its corners too,
+    // whether or not the palette's picture has been made yet.
+    void paletteDescriptionTellsTheColourShown_data() {
+        QTest::addColumn<QPoint>("pixel");
+        QTest::newRow("top left") << QPoint(0, 0);
+        QTest::newRow("top right") << QPoint(239, 0);
+        QTest::newRow("bottom left") << QPoint(0, 81);
+        QTest::newRow("bottom right") << QPoint(239, 81);
+        QTest::newRow("inside") << QPoint(17, 63);
+    }
+    void paletteDescriptionTellsTheColourShown() {
+        QFETCH(QPoint, pixel);
+        Form1 f;
+        f.Picture2->findChild<PaletteKeys*>()->SetPosition(pixel);
+        const QString description = f.Picture2->accessibleDescription();
+        const ColorValue shown = FromQColor(f.Picture2->Image().pixelColor(pixel));
+        const QString told =
+            QStringLiteral("Точка %1, %2: %3. ")
+                .arg(pixel.x())
+                .arg(pixel.y())
+                .arg(QString::fromStdString(HexPart(GetRed(shown)) + HexPart(GetGreen(shown)) +
+                                            HexPart(GetBlue(shown))));
+        QVERIFY2(description.startsWith(told), qPrintable(description));
+    }
+
     // In the capture window the arrows move the pointer by device pixels and Space or Enter
     // picks under it, as a press there does.
     void captureKeyPickEqualsPress_data() {
