@@ -170,7 +170,7 @@ void Form1::BuildControls() {
         Text2[k] = Place(new TextField(this), f.name, QString::fromUtf8(f.accessible), f.geometry);
         Text2[k]->setToolTip(QString::fromUtf8(f.tip));
         Text2[k]->SetBackColor(0xFFFFFF);
-        Text2[k]->SetText(initialValueTexts[k]);
+        // The face before the text: the text is laid out once, in the face it is shown in.
         if (f.maxLength > 0) {
             Text2[k]->setMaxLength(f.maxLength);
             Text2[k]->setFont(courier);
@@ -178,6 +178,7 @@ void Form1::BuildControls() {
             Text2[k]->setReadOnly(true);
             Text2[k]->setCursor(Qt::ArrowCursor);
         }
+        Text2[k]->SetText(initialValueTexts[k]);
     }
 
     Check2 =

@@ -27,7 +27,8 @@ QString Decimal(int value) {
 
 ColorViews::ColorViews(Form1& form) : form_(form) {
     form_.Picture3->SetImage(SwatchPicture());
-    form_.Picture2->SetImage(PalettePicture());
+    // The palette is hidden at start: its picture is made when it is first shown or read.
+    form_.Picture2->SetImageMaker(&ColorViews::PalettePicture);
     FillList();
 
     connect(form_.Option4, &QRadioButton::clicked, this, &ColorViews::Option4_Click);

@@ -12,6 +12,7 @@
 #include "ColorViews.h"
 #include "Form1.h"
 #include "NamedSwatches.h"
+#include "PaletteImage.h"
 
 namespace {
 
@@ -426,17 +427,17 @@ bool SwatchKeys::Move(const QKeyEvent& key) {
 }
 
 PaletteKeys::PaletteKeys(Form1& form) : PictureKeys(form, form.Picture2) {
-    const QSize size = picture_->Image().size();
-    SetPosition(QPoint(size.width() / 2, size.height() / 2));
+    SetPosition(QPoint(PaletteImage::kWidth / 2, PaletteImage::kHeight / 2));
 }
 
 void PaletteKeys::SetPosition(QPoint pixel) {
-    const QRect image = form_.Picture2->Image().rect();
-    position_ = QPoint(std::clamp(pixel.x(), 0, image.width() - 1),
-                       std::clamp(pixel.y(), 0, image.height() - 1));
+    position_ = QPoint(std::clamp(pixel.x(), 0, PaletteImage::kWidth - 1),
+                       std::clamp(pixel.y(), 0, PaletteImage::kHeight - 1));
     mark_->Cross(position_);
-    // The description is what the reader says about the palette: the place and its colour.
-    const ColorValue under = FromQColor(form_.Picture2->Image().pixelColor(position_));
+    // The description is what the reader says about the palette: the place and its colour,
+    // read from the palette's table, so that the picture is not made before it is shown.
+    const ColorValue under = PaletteImage::Pixels()[static_cast<std::size_t>(
+        position_.y() * PaletteImage::kWidth + position_.x())];
     form_.Picture2->setAccessibleDescription(
         QStringLiteral("Точка %1, %2: %3. ").arg(position_.x()).arg(position_.y()).arg(Hex(under)) +
         Instructions("Палитра") + QStringLiteral(", с Shift — на десять точек"));

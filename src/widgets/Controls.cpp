@@ -230,8 +230,23 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
 }
 
 void PictureBox::SetImage(QImage image) {
+    make_ = nullptr;
     image_ = std::move(image);
     update();
+}
+
+void PictureBox::SetImageMaker(std::function<QImage()> make) {
+    image_ = QImage();
+    make_ = std::move(make);
+    update();
+}
+
+const QImage& PictureBox::Image() const {
+    if (make_) {
+        image_ = make_();
+        make_ = nullptr;
+    }
+    return image_;
 }
 
 namespace {
@@ -276,33 +291,34 @@ QPoint PictureBox::InsidePixelUnder(const QMouseEvent& event) const {
 
 QPoint PictureBox::ImagePixelUnder(const QMouseEvent& event) const {
     const QPoint pixel = InsidePixelUnder(event);
-    return image_.rect().contains(pixel) ? pixel : QPoint(-1, -1);
+    return Image().rect().contains(pixel) ? pixel : QPoint(-1, -1);
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
-    if (image_.isNull()) return;
+    const QImage& image = Image();
+    if (image.isNull()) return;
     QPainter painter(this);
     const QRect inside = contentsRect();
     const QTransform toDevice = painter.deviceTransform();
     if (toDevice.type() <= QTransform::TxTranslate) {
         painter.setClipRect(inside);
-        painter.drawImage(inside.topLeft(), image_);
+        painter.drawImage(inside.topLeft(), image);
         return;
     }
     // Scale the visible part to whole device pixels here rather than leave the rounding to the
     // painter, so that InsidePixelAt knows which image pixel each device pixel shows.
     const qreal ratio = toDevice.m11();
     const QPointF origin = toDevice.map(QPointF(inside.topLeft()));
-    const QSize shown(std::min(image_.width(), inside.width()),
-                      std::min(image_.height(), inside.height()));
+    const QSize shown(std::min(image.width(), inside.width()),
+                      std::min(image.height(), inside.height()));
     const auto firstCentreIn = [](qreal edge) { return static_cast<int>(std::ceil(edge - 0.5)); };
     const QRect device(QPoint(firstCentreIn(origin.x()), firstCentreIn(origin.y())),
                        QPoint(firstCentreIn(origin.x() + shown.width() * ratio) - 1,
                               firstCentreIn(origin.y() + shown.height() * ratio) - 1));
     const QImage::Format format =
-        image_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    const QImage source = image_.convertToFormat(format);
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage source = image.convertToFormat(format);
     QImage scaled(device.size(), format);
     std::vector<int> columns(static_cast<std::size_t>(device.width()));
     for (int i = 0; i < device.width(); ++i) {

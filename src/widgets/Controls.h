@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <functional>
 
 #include "ColorValue.h"
 
@@ -101,7 +102,9 @@ class PictureBox : public QFrame {
   public:
     explicit PictureBox(QWidget* parent);
     void SetImage(QImage image);
-    const QImage& Image() const { return image_; }
+    // The picture made by make when it is first drawn or read.
+    void SetImageMaker(std::function<QImage()> make);
+    const QImage& Image() const;
     // The pixel of the inside (the image's coordinates, image or not) drawn at a position in
     // the window; (-1, -1) on the border or outside.
     QPoint InsidePixelAt(QPointF windowPos) const;
@@ -118,7 +121,8 @@ class PictureBox : public QFrame {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    QImage image_;
+    mutable QImage image_;
+    mutable std::function<QImage()> make_;
 };
 
 // A cursor from the program's resources (":/cursor-hand.png", ":/cursor-cross.png").

@@ -30,6 +30,12 @@ ColorValue Encoded(QPoint p) {
     return ComposeColor(p.x() & 0xFF, p.y() & 0xFF, ((p.x() >> 8) << 4) | (p.y() >> 8));
 }
 
+// RRGGBB, as the descriptions tell a colour.
+QString HexOf(ColorValue color) {
+    return QString::fromStdString(HexPart(GetRed(color)) + HexPart(GetGreen(color)) +
+                                  HexPart(GetBlue(color)));
+}
+
 QImage Synthetic(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
@@ -230,6 +236,27 @@ class KeyboardPicksTest : public QObject {
         QCOMPARE(SliderValues(byKey.f), SliderValues(byMouse.f));
     }
 
+    // The reader hears the colour the palette shows under the cross-hair, at its corners too,
+    // whether or not the palette's picture has been made yet.
+    void paletteDescriptionTellsTheColourShown_data() {
+        QTest::addColumn<QPoint>("pixel");
+        QTest::newRow("top left") << QPoint(0, 0);
+        QTest::newRow("top right") << QPoint(239, 0);
+        QTest::newRow("bottom left") << QPoint(0, 81);
+        QTest::newRow("bottom right") << QPoint(239, 81);
+        QTest::newRow("inside") << QPoint(17, 63);
+    }
+    void paletteDescriptionTellsTheColourShown() {
+        QFETCH(QPoint, pixel);
+        Form1 f;
+        f.Picture2->findChild<PaletteKeys*>()->SetPosition(pixel);
+        const QString description = f.Picture2->accessibleDescription();
+        const ColorValue shown = FromQColor(f.Picture2->Image().pixelColor(pixel));
+        const QString told =
+            QStringLiteral("Точка %1, %2: %3. ").arg(pixel.x()).arg(pixel.y()).arg(HexOf(shown));
+        QVERIFY2(description.startsWith(told), qPrintable(description));
+    }
+
     // In the capture window the arrows move the pointer by device pixels and Space or Enter
     // picks under it, as a press there does.
     void captureKeyPickEqualsPress_data() {
@@ -298,9 +325,7 @@ class KeyboardPicksTest : public QObject {
         QVERIFY(form2.rect().contains(lens->geometry()));
         QVERIFY(!lens->geometry().adjusted(-8, -8, 8, 8).contains(pixel));
         // It shows the pixel's value and the window tells it.
-        QVERIFY(lens->accessibleDescription().endsWith(QString::fromStdString(
-            HexPart(GetRed(Encoded(pixel))) + HexPart(GetGreen(Encoded(pixel))) +
-            HexPart(GetBlue(Encoded(pixel))))));
+        QVERIFY(lens->accessibleDescription().endsWith(HexOf(Encoded(pixel))));
         const QImage drawn = lens->grab().toImage();
         const QPoint centre(1 + Magnifier::kReach * Magnifier::kZoom + Magnifier::kZoom / 2,
                             1 + Magnifier::kReach * Magnifier::kZoom + Magnifier::kZoom / 2);
