@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev libxcb-shm0-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev libxcb-shm0-dev libxcb-randr0-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n
     xvfb xauth xdotool x11-utils x11-xserver-utils xclip imagemagick openbox

@@ -6,8 +6,8 @@
 
 CaptureSource GrabbedAtOnce(SnapshotSource grab) {
     return [grab = std::move(grab)](const CaptureReply& reply) {
-        QImage snapshot = grab();
-        if (snapshot.isNull() || snapshot.size().isEmpty()) return reply(NoCapture{});
+        Snapshot snapshot = grab();
+        if (snapshot.isNull()) return reply(NoCapture{});
         reply(std::move(snapshot));
     };
 }

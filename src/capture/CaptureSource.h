@@ -19,9 +19,8 @@ struct NoCapture {
     QString why;
 };
 
-// A snapshot of the whole desktop (device pixels, its ratio set), a colour already picked, or
-// nothing.
-using CaptureResult = std::variant<QImage, ColorValue, NoCapture>;
+// A snapshot of the whole desktop, a colour already picked, or nothing.
+using CaptureResult = std::variant<Snapshot, ColorValue, NoCapture>;
 using CaptureReply = std::function<void(CaptureResult)>;
 
 // Starts one capture and answers exactly once, now or later, on the user-interface thread.

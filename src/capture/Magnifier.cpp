@@ -1,13 +1,10 @@
 #include "Magnifier.h"
 
-#include <QCursor>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
-#include <cmath>
 
-#include "Accessible.h"
+#include "Controls.h"
 #include "Form2.h"
 
 namespace {
@@ -22,118 +19,58 @@ QString Hex(ColorValue value) {
 
 }  // namespace
 
-Magnifier::Magnifier(Form2& form2) : QWidget(&form2), form2_(form2) {
+Magnifier::Magnifier(CaptureScreen& window) : QWidget(&window), window_(window) {
     setObjectName(QStringLiteral("Magnifier"));
     setAccessibleName(QStringLiteral("Лупа"));
     setAttribute(Qt::WA_TransparentForMouseEvents);  // a press always lands on the snapshot
     setAttribute(Qt::WA_OpaquePaintEvent);           // every pixel of the lens is drawn
     setFocusPolicy(Qt::NoFocus);
     // Above a snapshot that has a window of its own, only a window of its own is seen.
-    if (form2_.Picture1->testAttribute(Qt::WA_NativeWindow)) setAttribute(Qt::WA_NativeWindow);
+    if (window_.Picture1->testAttribute(Qt::WA_NativeWindow)) setAttribute(Qt::WA_NativeWindow);
     resize(kSide + 2, kSide + 2 + kLabelHeight);
-    SetAccessibleRole(&form2_, QAccessible::Window);
-    form2_.setAccessibleDescription(
-        QStringLiteral("Стрелки — сдвинуть указатель на точку, с Shift — на десять точек; "
-                       "Пробел или Enter — взять цвет под указателем; Escape — отмена"));
-    form2_.Picture1->setMouseTracking(true);
-    form2_.Picture1->installEventFilter(this);
-    form2_.installEventFilter(this);
-}
-
-qreal Magnifier::Ratio() const {
-    const QImage& image = form2_.Picture1->Image();
-    return image.isNull() ? 1.0 : image.devicePixelRatio();
-}
-
-QPointF Magnifier::WidgetPosition(QPoint pixel) const {
-    // The centre of the device pixel, so that rounding never lands on its neighbour.
-    return (QPointF(pixel) + QPointF(0.5, 0.5)) / Ratio();
+    hide();
 }
 
 void Magnifier::MoveTo(QPoint pixel) {
-    const QSize image = form2_.Picture1->Image().size();
-    pixel = QPoint(std::clamp(pixel.x(), 0, std::max(0, image.width() - 1)),
-                   std::clamp(pixel.y(), 0, std::max(0, image.height() - 1)));
-    Follow(pixel);
-    const QPointF at = WidgetPosition(pixel);
-    warpedTo_ = QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
-    QCursor::setPos(form2_.Picture1->mapToGlobal(warpedTo_));
+    window_.Lead().MoveTo(pixel);
 }
 
-void Magnifier::Pick() {
-    emit form2_.Picture1->MouseDown(WidgetPosition(pixel_));  // the road of a press
-}
-
-void Magnifier::Follow(QPoint pixel) {
+void Magnifier::ShowAt(QPoint pixel) {
     pixel_ = pixel;
+    const SnapshotPicture& picture = *window_.Picture1;
     // Beside the hot spot, below and to the right unless the screen's edge is there.
-    const QPointF spot = WidgetPosition(pixel);
-    const QSize room = form2_.size();
+    const QPointF spot = picture.mapTo(&window_, picture.WidgetPosition(pixel));
+    const QSize room = window_.size();
     int x = static_cast<int>(spot.x()) + kGap;
     int y = static_cast<int>(spot.y()) + kGap;
     if (x + width() > room.width()) x = static_cast<int>(spot.x()) - kGap - width();
     if (y + height() > room.height()) y = static_cast<int>(spot.y()) - kGap - height();
     move(std::max(0, x), std::max(0, y));
     if (!isVisible()) show();
+    // The pointer over the lens must reach the snapshot below, where the lens is a window of
+    // its own too: the window system is told to let input through.
+    if (QWindow* own = windowHandle(); own && !(own->flags() & Qt::WindowTransparentForInput))
+        own->setFlag(Qt::WindowTransparentForInput, true);
+    raise();
     update();
     setAccessibleDescription(QStringLiteral("Точка %1, %2: %3")
                                  .arg(pixel.x())
                                  .arg(pixel.y())
-                                 .arg(Hex(form2_.Picture1->ColorAt(spot))));
-}
-
-bool Magnifier::eventFilter(QObject* watched, QEvent* event) {
-    // The window's own teardown sends other events through here; the window is half gone then.
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseMove && type != QEvent::Show && type != QEvent::KeyPress) return false;
-    if (watched != &form2_) {
-        if (type == QEvent::MouseMove) {
-            const QPointF pos = static_cast<QMouseEvent*>(event)->position();
-            // The pointer arriving where the keys sent it keeps the keys' exact pixel.
-            if (pos.toPoint() != warpedTo_) {
-                warpedTo_ = {-1, -1};
-                Follow(form2_.Picture1->ImagePixelAt(pos));
-            }
-        }
-        return false;
-    }
-    switch (event->type()) {
-        case QEvent::Show:
-            warpedTo_ = {-1, -1};
-            Follow(form2_.Picture1->ImagePixelAt(form2_.Picture1->mapFromGlobal(QCursor::pos())));
-            form2_.setFocus(Qt::ActiveWindowFocusReason);
-            return false;
-        case QEvent::KeyPress: {
-            const auto& key = *static_cast<QKeyEvent*>(event);
-            if (IsPickKey(key)) {
-                if (!key.isAutoRepeat()) Pick();
-                return true;
-            }
-            const QPoint step = ArrowStep(key);
-            if (step.isNull()) return false;  // Escape and the rest: the window's own
-            MoveTo(pixel_ + step);
-            return true;
-        }
-        default:
-            return false;
-    }
+                                 .arg(Hex(picture.ColorOf(pixel))));
 }
 
 void Magnifier::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    // Only the few pixels round the hot spot are copied; pixels off the snapshot show as the
-    // window's own background, as the picture does.
-    const QRect around(pixel_ - QPoint(kReach, kReach), QSize(2 * kReach + 1, 2 * kReach + 1));
-    QImage crop(around.size(), QImage::Format_RGB32);
-    crop.fill(form2_.Picture1->palette().color(form2_.Picture1->backgroundRole()));
-    const QImage& image = form2_.Picture1->Image();
-    const QRect inside = around.intersected(image.rect());
-    if (!inside.isEmpty()) {
-        QPainter copy(&crop);
-        QImage part = image.copy(inside);
-        part.setDevicePixelRatio(1.0);
-        copy.drawImage(inside.topLeft() - around.topLeft(), part);
+    const SnapshotPicture& picture = *window_.Picture1;
+    // Only the few pixels round the hot spot are read, each as a press there would read it:
+    // pixels no screen shows come out as the window's own background, as the picture does.
+    QImage crop(2 * kReach + 1, 2 * kReach + 1, QImage::Format_RGB32);
+    for (int dy = -kReach; dy <= kReach; ++dy) {
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+            crop.setPixel(dx + kReach, dy + kReach,
+                          ToQColor(picture.ColorOf(pixel_ + QPoint(dx, dy))).rgb());
+        }
     }
     painter.drawImage(QRect(1, 1, kSide, kSide), crop);  // no smoothing: square pixels
     // The pixel under the hot spot: a dark and a light outline round it.
@@ -144,5 +81,5 @@ void Magnifier::paintEvent(QPaintEvent*) {
     painter.drawRect(centre.adjusted(-1, -1, 0, 0));
     const QRect label(0, kSide + 2, width(), kLabelHeight);
     painter.setPen(Qt::white);
-    painter.drawText(label, Qt::AlignCenter, Hex(form2_.Picture1->ColorAt(WidgetPosition(pixel_))));
+    painter.drawText(label, Qt::AlignCenter, Hex(picture.ColorOf(pixel_)));
 }

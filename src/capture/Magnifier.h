@@ -1,12 +1,12 @@
-// Пигмик — the capture window's magnifier and keys: the device pixels round the pointer shown
-// enlarged beside it, the one under the hot spot outlined with its value; the arrow keys move the
-// pointer by one device pixel (Shift: ten), Space or Enter picks as a press does.
+// Пигмик — the capture window's magnifier: the device pixels round the hot spot shown enlarged
+// beside it, the one under the hot spot outlined with its value. A view only: it never takes
+// a press or a move, which go to the snapshot below it.
 #pragma once
 
 #include <QPoint>
 #include <QWidget>
 
-class Form2;
+class CaptureScreen;
 
 class Magnifier : public QWidget {
     Q_OBJECT
@@ -15,24 +15,19 @@ class Magnifier : public QWidget {
     static constexpr int kZoom = 8;   // screen pixels per snapshot pixel
     static constexpr int kGap = 24;   // from the hot spot to the nearest corner of the lens
 
-    explicit Magnifier(Form2& form2);
+    explicit Magnifier(CaptureScreen& window);
 
-    // The snapshot pixel under the hot spot, the one a press or Space would pick.
+    // The snapshot pixel at the lens's centre, the one a press or Space would pick.
     QPoint Pixel() const { return pixel_; }
-    // Moves the pointer and the lens to a snapshot pixel, kept on the snapshot.
+    // Moves the hot spot to a snapshot pixel, kept on the snapshot, the pointer with it.
     void MoveTo(QPoint pixel);
-    void Pick();
+    // Shows the lens round a snapshot pixel of this window's screen.
+    void ShowAt(QPoint pixel);
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void Follow(QPoint pixel);  // the lens alone
-    qreal Ratio() const;
-    QPointF WidgetPosition(QPoint pixel) const;
-
-    Form2& form2_;
+    CaptureScreen& window_;
     QPoint pixel_;
-    QPoint warpedTo_{-1, -1};  // where the keys last put the pointer, in window pixels
 };

@@ -43,8 +43,10 @@ void ScreenCapture::Timer1_Timer() {
 
 void ScreenCapture::Answered(CaptureResult result) {
     waiting_ = false;
-    if (auto* snapshot = std::get_if<QImage>(&result)) {
-        if (QClipboard* clipboard = QGuiApplication::clipboard()) PutImage(*clipboard, *snapshot);
+    if (auto* snapshot = std::get_if<Snapshot>(&result)) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            PutImage(*clipboard, snapshot->image);
+        }
         form1_.CaptureWindow().ShowSnapshot(std::move(*snapshot));
         return;
     }

@@ -1,4 +1,4 @@
-// Пигмик — a picture of the whole screen, taken directly from the window system.
+// Пигмик — a picture of the whole desktop, taken directly from the X server.
 #pragma once
 
 #include <QColor>
@@ -8,37 +8,40 @@
 #include <QRegion>
 #include <functional>
 
+#include "Snapshot.h"
+
 class QWidget;
 
-// Every monitor of the virtual desktop in one image, in device pixels, with the device-pixel
-// ratio of the primary screen set on it. A null image when the window system gives no picture
-// (for example a Wayland session that lets no client read the screen).
-QImage GrabWholeScreen();
+// Every screen of the desktop in one picture, each at its native place in device pixels. A null
+// snapshot when the window system gives no picture (a Wayland session lets no client read the
+// screen).
+Snapshot GrabWholeScreen();
 
 // Gets ready for the next GrabWholeScreen: called while the main window steps aside, so that
 // the grab itself costs little more than a copy. Nothing to do where the grab cannot share
 // memory with the window system.
 void PrepareScreenGrab();
 
-// Whether a picture's pixels are still the memory GrabWholeScreen shared with the window system.
-bool SharedWithServer(const QImage& image);
+// Whether ShowShared can draw this snapshot on the native window `target` (its depth is the
+// screen's): decided before the window is shown, once.
+bool CanShowShared(const QWidget& target, const Snapshot& snapshot);
 
-// Shows a region (the widget's own pixels) of a picture from GrabWholeScreen on a native
-// window, drawn by the window system from the memory the picture already shares with it, at
-// the window's top-left corner; the region's part beside the picture in the colour given. False,
-// with nothing drawn, when that cannot be done (a picture of another origin or since modified,
-// another window system, a window of another depth).
-bool ShowShared(QWidget& target, const QImage& image, const QRegion& region, QColor beside);
+// Shows a region (the widget's own pixels) of the snapshot on a native window, the picture's
+// pixel `origin` at the window's top-left corner, one picture pixel per device pixel, drawn by
+// the X server from the memory the picture already shares with it; the region's part beside
+// the picture in the colour given.
+void ShowShared(QWidget& target, const Snapshot& snapshot, QPoint origin, const QRegion& region,
+                QColor beside);
 
-// One monitor's picture and where the monitor lies on the desktop (device-independent pixels).
+// One screen's picture and its native rectangle.
 struct MonitorPicture {
-    QRect geometry;
-    QImage picture;  // device pixels, with the monitor's ratio set
+    QRect pixels;
+    QImage picture;
 };
 
-// The monitors' pictures put together where they lie on the desktop, at the given ratio. Black
-// wherever no monitor is; null when there is no picture at all.
-QImage ComposeDesktop(QRect desktop, qreal ratio, const QList<MonitorPicture>& monitors);
+// The screens' pictures put together where they lie, in native pixels. Black wherever no
+// screen is; null when there is no picture at all.
+QImage ComposeDesktop(const QList<MonitorPicture>& monitors);
 
 // Where a capture takes its snapshot from; tests put a synthetic picture or a failure here.
-using SnapshotSource = std::function<QImage()>;
+using SnapshotSource = std::function<Snapshot()>;

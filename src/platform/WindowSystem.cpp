@@ -7,14 +7,33 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+Desktop Decide() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland"))) return Desktop::Wayland;
+    const bool waylandSession =
+        qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform == QLatin1String("xcb")) return waylandSession ? Desktop::Xwayland : Desktop::X11;
+    // A platform without a screen of its own behaves as the session says, so that tests of
+    // the portal's road run on it.
+    return waylandSession ? Desktop::Xwayland : Desktop::Other;
+}
+
+}  // namespace
+
+Desktop ThisDesktop() {
+    return Decide();  // a few variables read: cheap enough to ask each time
+}
+
 bool WaylandSession() {
-    if (CannotPlaceWindows()) return true;
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")) return true;
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const Desktop desktop = ThisDesktop();
+    return desktop == Desktop::Wayland || desktop == Desktop::Xwayland;
 }
 
 bool CannotPlaceWindows() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return ThisDesktop() == Desktop::Wayland;
 }
 
 namespace {

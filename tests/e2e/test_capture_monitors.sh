@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Two monitors side by side, the primary on the left: the capture window covers the whole desktop and the snapshot on the
+# Two monitors side by side, the primary on the left: a capture window covers each monitor and the snapshot on the
 # clipboard is the desktop as it was, pixel for pixel, apart from the hidden main window.
 set -euo pipefail
 program=$1
@@ -26,7 +26,10 @@ import -window root "$work/before.png"
 
 xdotool mousemove $((x + 217)) $((y + 211)) click 1
 capture=$(wait_window "Захват цвета с экрана") || fail "capture window never appeared"
-xwininfo -id "$capture" | grep -q -- "-geometry 1440x600+0+0" || fail "capture window does not cover the desktop"
+shown=$(for id in $(xdotool search --onlyvisible --name "^Захват цвета с экрана\$"); do
+    xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h "+" x "+" y}'; done | sort | tr '\n' ' ')
+[ "$shown" = "640x480+800+0 800x600+0+0 " ] || fail "capture windows are $shown, not one on each monitor"
 xclip -selection clipboard -t image/png -o >"$work/clip.png"
 for f in before clip; do
     # The main window, and the corner below the right monitor that no monitor shows.

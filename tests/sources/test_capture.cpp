@@ -267,42 +267,36 @@ class CaptureTest : public QObject {
         QCOMPARE(SliderValues(c.f), (QList<int>{-255, -127, -80, 0}));
     }
 
+    // Each screen's picture at its native rectangle, whatever its own scale.
     void monitorsArePutWhereTheyLie_data() {
-        QTest::addColumn<QRect>("desktop");
-        QTest::addColumn<qreal>("ratio");
         QTest::addColumn<QList<QRect>>("monitors");
+        QTest::addColumn<QSize>("size");
         QTest::newRow("side by side")
-            << QRect(0, 0, 300, 100) << 1.0 << QList<QRect>{{0, 0, 100, 100}, {100, 0, 200, 80}};
-        QTest::newRow("left of the primary")
-            << QRect(-100, -50, 300, 150) << 1.0
-            << QList<QRect>{{-100, -50, 100, 100}, {0, 0, 200, 100}};
-        QTest::newRow("2x") << QRect(0, 0, 300, 100) << 2.0
-                            << QList<QRect>{{0, 0, 100, 100}, {100, 20, 200, 80}};
+            << QList<QRect>{{0, 0, 100, 100}, {100, 0, 200, 80}} << QSize(300, 100);
+        QTest::newRow("mixed scales, one below")
+            << QList<QRect>{{0, 0, 200, 200}, {200, 40, 100, 60}, {0, 200, 50, 10}}
+            << QSize(300, 210);
+        QTest::newRow("not from the corner")
+            << QList<QRect>{{40, 20, 100, 100}, {140, 0, 60, 30}} << QSize(200, 120);
     }
 
     void monitorsArePutWhereTheyLie() {
-        QFETCH(QRect, desktop);
-        QFETCH(qreal, ratio);
         QFETCH(QList<QRect>, monitors);
+        QFETCH(QSize, size);
         QList<MonitorPicture> pictures;
         for (int i = 0; i < monitors.size(); ++i) {
-            QImage picture = Synthetic(monitors[i].size() * ratio, ratio);
+            QImage picture = Synthetic(monitors[i].size());
             picture.fill(ToQColor(0x102030 * (i + 1)));
             for (int x = 0; x < picture.width(); x += 3)
                 picture.setPixelColor(x, x % picture.height(), Qt::white);
             pictures.append({monitors[i], picture});
         }
-        const QImage desktopImage = ComposeDesktop(desktop, ratio, pictures);
-        QCOMPARE(desktopImage.size(), desktop.size() * ratio);
-        QCOMPARE(desktopImage.devicePixelRatio(), ratio);
+        const QImage desktopImage = ComposeDesktop(pictures);
+        QCOMPARE(desktopImage.size(), size);
         QRegion covered;
         for (const MonitorPicture& m : pictures) {
-            const QRect device((m.geometry.topLeft() - desktop.topLeft()) * ratio,
-                               m.picture.size());
-            QImage part = desktopImage.copy(device);
-            part.setDevicePixelRatio(ratio);
-            QCOMPARE(part, m.picture.convertToFormat(part.format()));
-            covered += device;
+            QCOMPARE(desktopImage.copy(m.pixels), m.picture.convertToFormat(desktopImage.format()));
+            covered += m.pixels;
         }
         // Black between the monitors.
         for (const QRect& gap : QRegion(desktopImage.rect()).subtracted(covered)) {
@@ -312,12 +306,10 @@ class CaptureTest : public QObject {
     }
 
     void noMonitorPictureIsNoSnapshot() {
-        QVERIFY(ComposeDesktop({0, 0, 10, 10}, 1.0,
-                               {{{0, 0, 5, 10}, QImage()}, {{5, 0, 5, 10}, QImage()}})
-                    .isNull());
+        QVERIFY(ComposeDesktop({{{0, 0, 5, 10}, QImage()}, {{5, 0, 5, 10}, QImage()}}).isNull());
         // Solid() is larger than its monitor: it stays inside it all the same.
-        const QImage half = ComposeDesktop(
-            {0, 0, 10, 10}, 1.0, {{{0, 0, 5, 10}, Solid(0xFF)}, {{5, 0, 5, 10}, QImage()}});
+        const QImage half =
+            ComposeDesktop({{{0, 0, 5, 10}, Solid(0xFF)}, {{5, 0, 5, 10}, QImage()}});
         QCOMPARE(half.pixelColor(2, 2), QColor(Qt::red));
         QCOMPARE(half.pixelColor(7, 2), QColor(Qt::black));
     }

@@ -1,0 +1,58 @@
+#include "Snapshot.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+#include "SharedSegment.h"
+#include "WindowSystem.h"
+#include "X11Display.h"
+
+QRect NativeGeometry(const QScreen& screen) {
+    // Qt divides the native size and rounds: 1024 device pixels at 1.5 become 683, which is
+    // 1024.5 again. The X server tells the size it has.
+    if (ThisDesktop() == Desktop::X11) {
+        if (const std::optional<QRect> monitor = X11MonitorGeometry(screen.name())) return *monitor;
+    }
+    const QRect g = screen.geometry();
+    const qreal ratio = screen.devicePixelRatio();
+    return QRect(g.topLeft(),
+                 QSize(int(std::lround(g.width() * ratio)), int(std::lround(g.height() * ratio))));
+}
+
+QList<SnapshotScreen> DesktopLayout(qreal ratio) {
+    QList<SnapshotScreen> layout;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return layout;
+    const bool native = ThisDesktop() == Desktop::X11;
+    QRect bounds;
+    for (const QScreen* screen : screens) {
+        QRect pixels;
+        if (native) {
+            pixels = NativeGeometry(*screen);
+        } else {
+            const QRect g = screen->geometry();
+            pixels = QRectF(QPointF(g.topLeft()) * ratio, QSizeF(g.size()) * ratio).toRect();
+        }
+        bounds |= pixels;
+        layout.append({screen->name(), screen->geometry(), pixels});
+    }
+    for (SnapshotScreen& s : layout) s.pixels.translate(-bounds.topLeft());
+    return layout;
+}
+
+Snapshot::Snapshot(QImage picture) : image(std::move(picture)) {
+    if (image.isNull()) return;
+    screens = DesktopLayout(image.devicePixelRatio());
+}
+
+bool Snapshot::SharedWithServer() const {
+    return segment && !image.isNull() && image.constBits() == segment->Pixels();
+}
+
+int Snapshot::ScreenAt(QPoint pixel) const {
+    for (int i = 0; i < screens.size(); ++i) {
+        if (screens[i].pixels.contains(pixel)) return i;
+    }
+    return -1;
+}
