@@ -136,7 +136,10 @@ void CaptureScreen::ShowPart(const Snapshot& snapshot, const SnapshotScreen& par
         // The native side may have been let go since the last capture (Form2): it must be
         // told to fill its screen again, which an unchanged state would not do.
         setWindowState(windowState() & ~Qt::WindowFullScreen);
-        Picture1->setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
+        // The toolkit tells the compositor the output of the window's place when it asks for
+        // full screen.
+        setGeometry(screen->geometry());
+        Picture1->setGeometry(rect());
         Picture1->SetSnapshot(snapshot, part.pixels.topLeft(), ratio);
         showFullScreen();
     } else {
