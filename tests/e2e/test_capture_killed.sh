@@ -5,7 +5,7 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/xvfb.sh"
-XVFB_SCREEN=3840x2160x24 start_xvfb
+XVFB_SCREEN=7680x4320x24 start_xvfb
 unset QT_QPA_PLATFORM
 pid=""
 trap 'kill -9 $pid 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true; wait 2>/dev/null || true' EXIT
@@ -14,7 +14,7 @@ trap 'kill -9 $pid 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true; wait
 # status, then with -p: shmid owner cpid lpid).
 segments_of() { ipcs -m -p | awk -v pid="$1" '$3 == pid {print $1}'; }
 
-for delay in 0 0.02 0.05 0.1 0.2 0.3 0.45 0.5 0.55 0.7; do
+for delay in 0 0.01 0.02 0.03 0.04 0.06 0.08 0.1 0.13 0.16 0.2 0.3 0.5 0.55 0.6; do
     "$program" &
     pid=$!
     main=$(wait_window "Пигмик ver. 5.1") || { echo "main window never appeared"; exit 1; }
