@@ -5,5 +5,5 @@ class QWidget;
 
 // Shows a top-level window centred on the primary screen's free area. A window manager puts its
 // frame around the window only once it is on screen; the window is then centred again, frame
-// included, unless it has been moved meanwhile. Without a window manager it does not move again.
+// included, once, when that frame first shows. Without a window manager it does not move again.
 void ShowCentredOnScreen(QWidget& window);
