@@ -30,8 +30,7 @@ struct RootLayout {
 RootLayout CurrentLayout() {
     RootLayout layout;
     layout.screens = DesktopLayout(1.0);
-    for (const QScreen* screen : QGuiApplication::screens())
-        layout.device |= NativeGeometry(*screen);
+    for (const QRect& native : NativeGeometries()) layout.device |= native;
     return layout;
 }
 
@@ -175,10 +174,12 @@ Snapshot GrabWholeScreen() {
     }
     // The toolkit's own grab, a screen at a time, each in its device pixels.
     QList<MonitorPicture> monitors;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        QImage picture = screen->grabWindow(0).toImage();
+    const QList<QRect> natives = NativeGeometries();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size() && i < natives.size(); ++i) {
+        QImage picture = screens[i]->grabWindow(0).toImage();
         picture.setDevicePixelRatio(1.0);
-        monitors.append({NativeGeometry(*screen).translated(-layout.device.topLeft()), picture});
+        monitors.append({natives[i].translated(-layout.device.topLeft()), picture});
     }
     Snapshot snapshot;
     snapshot.image = ComposeDesktop(monitors);

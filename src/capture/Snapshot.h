@@ -42,7 +42,8 @@ struct Snapshot {
 // at its place scaled by `ratio` elsewhere; the list's rectangles start at (0, 0).
 QList<SnapshotScreen> DesktopLayout(qreal ratio);
 
-// The native rectangle, in device pixels, the window system gives a screen: the X server's own
-// where it says, else its device-independent top-left (the toolkit keeps it native) and its size
-// times its ratio.
+// The native rectangle of each screen, in device pixels: the X server's own where it says, else
+// the screen's device-independent top-left (the toolkit keeps it native) and its size times its
+// ratio. In the order of QGuiApplication::screens().
+QList<QRect> NativeGeometries();
 QRect NativeGeometry(const QScreen& screen);

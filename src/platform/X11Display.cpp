@@ -88,24 +88,31 @@ bool X11WarpPointer(unsigned long window, QPoint device) {
     return true;
 }
 
-std::optional<QRect> X11MonitorGeometry(const QString& name) {
+QList<QPair<QString, QRect>> X11Monitors() {
+    QList<QPair<QString, QRect>> found;
     xcb_connection_t* connection = X11Connection();
     const xcb_screen_t* screen = connection ? ProgramScreen(connection) : nullptr;
-    if (!screen) return std::nullopt;
+    if (!screen) return found;
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
-    if (!randr || !randr->present) return std::nullopt;
+    if (!randr || !randr->present) return found;
     ReplyPtr<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
         connection, xcb_randr_get_monitors(connection, screen->root, true), nullptr));
-    if (!monitors) return std::nullopt;
+    if (!monitors) return found;
+    // All the names asked at once: one round trip, not one a monitor.
+    QList<QPair<xcb_get_atom_name_cookie_t, QRect>> asked;
     for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem;
          xcb_randr_monitor_info_next(&it)) {
         const xcb_randr_monitor_info_t* m = it.data;
-        ReplyPtr<xcb_get_atom_name_reply_t> atom(
-            xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, m->name), nullptr));
-        if (!atom) continue;
-        const QString monitor = QString::fromLatin1(xcb_get_atom_name_name(atom.get()),
-                                                    xcb_get_atom_name_name_length(atom.get()));
-        if (monitor == name) return QRect(m->x, m->y, m->width, m->height);
+        asked.append(
+            {xcb_get_atom_name(connection, m->name), QRect(m->x, m->y, m->width, m->height)});
     }
-    return std::nullopt;
+    for (const auto& [cookie, rect] : asked) {
+        ReplyPtr<xcb_get_atom_name_reply_t> atom(
+            xcb_get_atom_name_reply(connection, cookie, nullptr));
+        if (!atom) continue;
+        found.append({QString::fromLatin1(xcb_get_atom_name_name(atom.get()),
+                                          xcb_get_atom_name_name_length(atom.get())),
+                      rect});
+    }
+    return found;
 }

@@ -4,6 +4,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -27,7 +29,7 @@ std::optional<QPoint> X11PointerIn(unsigned long window);
 // Puts the pointer on a device pixel of a native window. False off X11.
 bool X11WarpPointer(unsigned long window, QPoint device);
 
-// Where the X server puts a monitor of the given name (the toolkit names its screens after
-// them), in device pixels of the root window: exact, where the toolkit's device-independent
-// geometry rounds. Empty when the server knows no such monitor.
-std::optional<QRect> X11MonitorGeometry(const QString& name);
+// The X server's monitors by name (the toolkit names its screens after them), each where the
+// server puts it in device pixels of the root window: exact, where the toolkit's
+// device-independent geometry rounds. Empty when the server has no monitors to tell.
+QList<QPair<QString, QRect>> X11Monitors();
