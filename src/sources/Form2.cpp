@@ -10,7 +10,6 @@
 
 #include "CaptureSource.h"
 #include "Controls.h"
-#include "Form1.h"
 #include "Magnifier.h"
 #include "PointerPosition.h"
 #include "ScreenCovers.h"
@@ -89,9 +88,9 @@ void SnapshotPicture::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-Form2::Form2(Form1& form1)
+Form2::Form2(CaptureEnded ended)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      form1_(form1) {
+      ended_(std::move(ended)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Захват цвета с экрана"));
     setAccessibleName(QStringLiteral("Захват цвета с экрана"));
@@ -128,20 +127,17 @@ void Form2::ShowSnapshot(QImage snapshot) {
 
 void Form2::Picture1_MouseDown(QPointF pos) {
     CapturedColor = Picture1->ColorAt(pos);
-    form1_.Slider1[0]->SetValue(-GetRed(CapturedColor));
-    form1_.Slider1[1]->SetValue(-GetGreen(CapturedColor));
-    form1_.Slider1[2]->SetValue(-GetBlue(CapturedColor));
-    form1_.Cvet();
-    BackToMainWindow();
+    Leave(CapturedColor);
 }
 
 void Form2::Cancel() {
-    BackToMainWindow();
+    Leave(NoCapture{});
 }
 
-void Form2::BackToMainWindow() {
-    form1_.show();
-    form1_.activateWindow();
+void Form2::Leave(const CaptureOutcome& outcome) {
+    // Whoever asked is answered while this window is still up: the main window is back before
+    // this one goes, so the program never stands without a window on screen.
+    if (ended_) ended_(outcome);
     hide();
     ReleaseSurface();
 }
@@ -175,7 +171,7 @@ void Form2::closeEvent(QCloseEvent* event) {
     // would be left with no visible window, so this counts as a cancel. The main window's own
     // unload closes this window from code and is not affected.
     if (event->spontaneous() && isVisible()) {
-        form1_.show();
+        if (ended_) ended_(NoCapture{});
         ReleaseSurface();
     }
     event->accept();

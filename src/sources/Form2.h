@@ -5,9 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "CaptureSource.h"
 #include "ColorValue.h"
-
-class Form1;
 
 // A borderless picture area that shows its image unscaled at its top-left corner, one image
 // pixel per device pixel, and reports presses with the image pixel under the hot spot.
@@ -40,15 +39,16 @@ class SnapshotPicture : public QWidget {
 class Form2 : public QWidget {
     Q_OBJECT
   public:
-    // Load: the window covers the whole desktop.
-    explicit Form2(Form1& form1);
+    // Load: the window covers the whole desktop. `ended` hears how each capture ended, before
+    // the window hides.
+    explicit Form2(CaptureEnded ended);
 
     // Puts a new snapshot in Picture1 and shows the window over the whole desktop as it is now.
     void ShowSnapshot(QImage snapshot);
 
-    // Picks the colour shown at a position of Picture1 and goes back to the main window.
+    // Picks the colour shown at a position of Picture1 and ends the capture with it.
     void Picture1_MouseDown(QPointF pos);
-    // Goes back to the main window with the colour unchanged.
+    // Ends the capture without a colour.
     void Cancel();
 
     SnapshotPicture* Picture1 = nullptr;
@@ -61,8 +61,8 @@ class Form2 : public QWidget {
 
   private:
     void FitToDesktop();
-    void BackToMainWindow();
+    void Leave(const CaptureOutcome& outcome);
     void ReleaseSurface();
 
-    Form1& form1_;
+    CaptureEnded ended_;
 };
