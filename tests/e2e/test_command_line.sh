@@ -49,11 +49,13 @@ forms='hex, decimal, web или ru.'
 # Every window created on the display from here on is logged.
 xev -root -event substructure >"$work/windows.log" 2>&1 &
 watcher=$!
-# A window of another program shows when the log is being written.
-xmessage -timeout 1 "ready" >/dev/null 2>&1 &
-for _ in $(seq 100); do grep -q CreateNotify "$work/windows.log" && break; sleep 0.05; done
+# A window of another program shows when the log is being written (the watcher may still be
+# starting when the first one comes and goes).
+for _ in $(seq 10); do
+    xmessage -timeout 1 "ready" >/dev/null 2>&1
+    grep -q CreateNotify "$work/windows.log" && break
+done
 grep -q CreateNotify "$work/windows.log" || fail "the window log stays empty"
-wait $!
 windows_before=$(grep -c CreateNotify "$work/windows.log")
 
 # arguments | status | standard output (usage, version or nothing) | standard error (empty:
