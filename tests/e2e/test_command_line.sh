@@ -4,7 +4,9 @@
 # capture window and nothing else, prints the colour of the pixel pressed (or picked with the
 # keys) in each of the four forms and leaves the clipboard alone; Escape prints nothing; with
 # --copy the colour is on the clipboard when the program has answered, and stays there until
-# another program takes the clipboard.
+# another program takes the clipboard. Against a stand-in desktop portal: the compositor's colour
+# is printed, a cancel in the portal prints nothing, and a portal that refuses, quits or is not
+# there at all is named on standard error.
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/xvfb.sh"
@@ -15,10 +17,10 @@ chmod 700 "$work"
 export XDG_RUNTIME_DIR=$work
 cp "$program" "$work/pigmik"
 pigmik=$work/pigmik
-watcher="" pid="" holder="" server=""
+watcher="" pid="" holder="" server="" bus="" portal=""
 # The part that serves the clipboard is found by the program's path, which is this test's own.
 serving() { pgrep -f "^$pigmik --pick"; }
-trap 'kill $watcher $pid $holder $server $(serving) 2>/dev/null || true
+trap 'kill $watcher $pid $holder $server $bus $portal $(serving) 2>/dev/null || true
       kill $XVFB_PID 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*"
@@ -200,4 +202,51 @@ holder=$!
 wait_exit "$server"
 kill -0 "$server" 2>/dev/null && fail "--copy: still serving after another program took the clipboard"
 [ "$(clipboard)" = after ] || fail "the clipboard holds '$(clipboard)', not the other program's text"
+
+echo "8. the desktop portal's answers (no display: the portal takes the snapshot or the colour)"
+# A bus of the test's own, without service activation: no real portal can start on it.
+cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>session</type><listen>unix:path=$work/bus</listen><auth>EXTERNAL</auth>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
+<allow own="*"/></policy></busconfig>
+CONF
+dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=1 >"$work/bus.address" \
+    2>/dev/null &
+bus=$!
+for _ in $(seq 100); do [ -s "$work/bus.address" ] && break; sleep 0.05; done
+address=$(head -n 1 "$work/bus.address")
+[ -n "$address" ] || fail "the test's bus did not start"
+# portal_pick SCENARIO ARG STATUS OUTPUT ERROR [FORMAT]: with the stand-in portal playing
+# SCENARIO (none: no portal at all), "pigmik --pick" ends with STATUS, OUTPUT on standard output
+# ("-": nothing) and ERROR on standard error ("-": nothing).
+portal_pick() {
+    local status=0
+    if [ "$1" != none ]; then
+        : >"$work/portal.out"
+        DBUS_SESSION_BUS_ADDRESS=$address /usr/bin/python3 "$(dirname "$0")/../support/fake_portal.py" \
+            "$work/portal.log" "$1" "$2" >"$work/portal.out" &
+        portal=$!
+        for _ in $(seq 100); do grep -q ready "$work/portal.out" && break; sleep 0.05; done
+        grep -q ready "$work/portal.out" || fail "the stand-in portal did not start"
+    fi
+    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_SESSION_TYPE=wayland \
+        DBUS_SESSION_BUS_ADDRESS="$address" timeout 60 "$pigmik" --pick ${6:+--format $6} \
+        >"$work/out" 2>"$work/err" || status=$?
+    if [ -n "$portal" ]; then kill $portal 2>/dev/null || true; wait $portal 2>/dev/null || true; fi
+    portal=""
+    [ "$status" = "$3" ] || fail "portal $1: status $status, not $3 ($(cat "$work/err"))"
+    if [ "$4" = "-" ]; then : >"$work/want"; else printf '%s\n' "$4" >"$work/want"; fi
+    cmp -s "$work/out" "$work/want" || fail "portal $1: printed '$(cat "$work/out")', not '$4'"
+    if [ "$5" = "-" ]; then : >"$work/want"; else printf '%s\n' "$5" >"$work/want"; fi
+    cmp -s "$work/err" "$work/want" || fail "portal $1: said '$(cat "$work/err")', not '$5'"
+}
+# Coral as the portal's three doubles.
+portal_pick refuse 1,0.498,0.3137 0 коралл - ru
+portal_pick missing 0.1255,0.251,0.502 0 8405024 - decimal
+portal_pick cancel "" 1 - -
+portal_pick error "" 1 - "Захват недоступен: портал рабочего стола отказал."
+portal_pick vanish "" 1 - "Захват прерван: портал рабочего стола закрылся."
+portal_pick none "" 1 - "Захват недоступен: в сеансе нет портала рабочего стола."
 echo "command line checked"
