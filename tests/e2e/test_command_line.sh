@@ -2,13 +2,15 @@
 # The command line of the real program. --help, --version and every mistake answer at once, the
 # same with and without a display, and never open a window. "pigmik --pick" on X11 shows the
 # capture window and nothing else, prints the colour of the pixel pressed (or picked with the
-# keys) in each of the four forms and leaves the clipboard alone; Escape prints nothing; with
+# keys) in each of the four forms and leaves the clipboard alone; Escape, or the window closed
+# from outside, prints nothing; without a display, it says so; with
 # --copy the colour is on the clipboard when the program has answered, and stays there until
 # another program takes the clipboard. Against a stand-in desktop portal: the compositor's colour
 # is printed, a cancel in the portal prints nothing, and a portal that refuses, quits or is not
 # there at all is named on standard error.
 set -euo pipefail
 program=$1
+xclose=$2
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb
 unset QT_QPA_PLATFORM
@@ -181,7 +183,20 @@ finish_pick 1 - "Escape"
 [ "$(grep -c CreateNotify "$work/windows.log")" -gt "$windows_before" ] ||
     fail "the window log missed the capture windows"
 
-echo "7. --copy: the caller is answered, the colour stays on the clipboard"
+echo "7. the capture window closed from outside prints nothing"
+start_pick
+"$xclose" "$capture"
+finish_pick 1 - "closed from outside"
+
+echo "8. no display: one line says so"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$pigmik" --pick --format web >"$work/out" 2>"$work/err" ||
+    status=$?
+[ "$status" = 1 ] && [ ! -s "$work/out" ] &&
+    [ "$(cat "$work/err")" = "Пигмик: не удалось открыть дисплей: переменная DISPLAY не задана." ] ||
+    fail "--pick without a display: status $status, printed '$(cat "$work/out")', said '$(cat "$work/err")'"
+
+echo "9. --copy: the caller is answered, the colour stays on the clipboard"
 ( status=0; printed=$("$pigmik" --pick --format hex --copy 2>"$work/err") || status=$?
   printf '%s %s\n' "$status" "$printed" >"$work/answer" ) &
 pid=$!
@@ -205,7 +220,7 @@ wait_exit "$server"
 kill -0 "$server" 2>/dev/null && fail "--copy: still serving after another program took the clipboard"
 [ "$(clipboard)" = after ] || fail "the clipboard holds '$(clipboard)', not the other program's text"
 
-echo "8. the desktop portal's answers (no display: the portal takes the snapshot or the colour)"
+echo "10. the desktop portal's answers (no display: the portal takes the snapshot or the colour)"
 # A bus of the test's own, without service activation: no real portal can start on it.
 cat >"$work/bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
