@@ -177,6 +177,12 @@ end_pick() {
     wait $PICK_PID || status=$?
     [ "$status" = "$2" ] || fail "pick $1: status $status, not $2 ($(cat "$work/$1.err"))"
 }
+no_pick_snapshot() {
+    local state="still running"
+    kill -0 $PICK_PID 2>/dev/null || { state="ended"; wait $PICK_PID || state="ended with $?"; }
+    fail "pick $1: no full-screen snapshot; the pick $state, printed '$(cat "$work/$1.out")'," \
+        "said '$(cat "$work/$1.err")'; shown: $(window_rect "Захват цвета с экрана" | tr '\n' ';')"
+}
 # pick NAME TEXT ARGS... -- INPUT...: a pick whose INPUT (vnc_on's arguments) must print TEXT.
 pick() {
     local name=$1 text=$2
@@ -188,7 +194,7 @@ pick() {
     # the screen of the pick (a move on another screen's pointer leaves it where it was).
     vnc_on "$1" move 1279 0
     start_pick "$name"
-    wait_for 30 "the snapshot" full_screen_snapshot || fail "pick $name: no full-screen snapshot"
+    wait_for 30 "the snapshot" full_screen_snapshot || no_pick_snapshot "$name"
     # Only the main window and the preview of the program started first.
     for title in "Пигмик ver. 5.1" "Образец текста"; do
         [ "$(window_rect "$title" | wc -l)" -le 1 ] || fail "pick $name: a second window $title"
@@ -222,7 +228,7 @@ done
 echo "6. pigmik --pick: Escape prints nothing; no portal, the reason"
 PICK_ARGS=()
 start_pick escape
-wait_for 30 "the snapshot" full_screen_snapshot || fail "pick escape: no full-screen snapshot"
+wait_for 30 "the snapshot" full_screen_snapshot || no_pick_snapshot escape
 sleep 0.3
 vnc key ff1b
 end_pick escape 1
