@@ -20,33 +20,34 @@
 
 namespace {
 
-int callerPipe = -1;    // the serving part: where the waiting caller reads the status
-pid_t servingPart = 0;  // the waiting part: the part that runs the capture
+// With --copy the program runs in two parts (SplitForClipboard).
+int callerPipe = -1;      // in the capturing part: where the waiting part reads the status
+pid_t capturingPart = 0;  // in the waiting part: the other one
 
 // The waiting part passes a signal meant for the program on, so that an interrupted pick ends.
 void PassOn(int signal) {
-    if (servingPart > 0) kill(servingPart, signal);
+    if (capturingPart > 0) kill(capturingPart, signal);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
-[[noreturn]] void WaitForThePick(int fromServer, pid_t server) {
-    servingPart = server;
+[[noreturn]] void WaitForThePick(int fromCapture, pid_t capture) {
+    capturingPart = capture;
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, PassOn);
     unsigned char status = kNotPicked;
     ssize_t got;
-    do got = read(fromServer, &status, 1);
+    do got = read(fromCapture, &status, 1);
     while (got < 0 && errno == EINTR);
     if (got == 1) _exit(status);
     // The other part ended without a word: its own status tells.
     int how = 0;
-    while (waitpid(server, &how, 0) < 0 && errno == EINTR) {
+    while (waitpid(capture, &how, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(how)) _exit(WEXITSTATUS(how));
     _exit(WIFSIGNALED(how) ? 128 + WTERMSIG(how) : kNotPicked);
 }
 
-// The serving part lets the caller go: it leaves the caller's terminal and streams, which a
+// The capturing part lets the caller go: it leaves the caller's terminal and streams, which a
 // shell's $(...) would otherwise wait on, and hands over the status.
 void ReleaseCaller(int status) {
     if (callerPipe < 0) return;
@@ -136,15 +137,15 @@ void SplitForClipboard() {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return;
     const pid_t caller = getpid();
-    const pid_t server = fork();
-    if (server < 0) {
+    const pid_t capture = fork();
+    if (capture < 0) {
         close(ends[0]);
         close(ends[1]);
         return;
     }
-    if (server > 0) {
+    if (capture > 0) {
         close(ends[1]);
-        WaitForThePick(ends[0], server);
+        WaitForThePick(ends[0], capture);
     }
     close(ends[0]);
     callerPipe = ends[1];
