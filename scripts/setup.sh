@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n
     xvfb xauth xdotool x11-utils x11-xserver-utils xclip imagemagick openbox
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev lintian man-db
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-dbus python3-gi procps
     sway xwayland wayvnc pipewire xdg-desktop-portal xdg-desktop-portal-wlr
     xdg-desktop-portal-gtk grim slurp wl-clipboard qt6-wayland

@@ -116,7 +116,10 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 Form2& Form1::CaptureWindow() {
-    if (!form2_) form2_ = std::make_unique<Form2>(*this);
+    if (!form2_) {
+        form2_ = std::make_unique<Form2>(
+            [this](const CaptureOutcome& outcome) { capture_->Ended(outcome); });
+    }
     return *form2_;
 }
 

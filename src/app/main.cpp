@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "CommandLine.h"
+#include "CommandLinePick.h"
 #include "EarlyFontConfig.h"
 #include "Form1.h"
 #include "ImageFormats.h"
@@ -47,12 +49,38 @@ void NoDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString& 
     std::_Exit(1);
 }
 
+// --help and --version: a text on standard output, and a failure to write it is one too.
+int Answer(const char* text) {
+    std::fputs(text, stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fputs("Пигмик: не удалось вывести текст.\n", stderr);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    const CommandLine line = ReadCommandLine(argc, argv);
+    switch (line.action) {
+        case CommandLine::Action::Help:
+            return Answer(UsageText());
+        case CommandLine::Action::Version:
+            return Answer(VersionText());
+        case CommandLine::Action::Refuse:
+            std::fprintf(stderr, "%s\n", line.complaint.c_str());
+            return kBadCommandLine;
+        case CommandLine::Action::Pick:
+            if (line.copy) SplitForClipboard();
+            break;
+        case CommandLine::Action::Run:
+            break;
+    }
+
     EarlyFontConfig fontConfig;
     toolkitHandler = qInstallMessageHandler(NoDisplayHandler);
-    QApplication app(argc, argv);
+    // The arguments are the program's own, all read above: none is left for the toolkit.
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
     qInstallMessageHandler(toolkitHandler);
     for (const HeldMessage& held : std::as_const(heldMessages))
         toolkitHandler(held.type, QMessageLogContext(), held.message);
@@ -71,6 +99,7 @@ int main(int argc, char* argv[]) {
     }
     LoadImageFormatPlugins();
     fontConfig.Join();
+    if (line.action == CommandLine::Action::Pick) return PickFromScreen(line);
     Form1 form1;
     QObject::connect(&form1, &Form1::Unloaded, &app, &QCoreApplication::quit);
     form1.ShowCentred();

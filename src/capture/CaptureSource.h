@@ -23,6 +23,11 @@ struct NoCapture {
 using CaptureResult = std::variant<Snapshot, ColorValue, NoCapture>;
 using CaptureReply = std::function<void(CaptureResult)>;
 
+// How a capture ended for whoever asked for it: the colour picked, or none (with the reason,
+// empty when the user changed their mind).
+using CaptureOutcome = std::variant<ColorValue, NoCapture>;
+using CaptureEnded = std::function<void(const CaptureOutcome&)>;
+
 // Starts one capture and answers exactly once, now or later, on the user-interface thread.
 using CaptureSource = std::function<void(CaptureReply)>;
 

@@ -12,7 +12,6 @@
 
 #include "Accessible.h"
 #include "Controls.h"
-#include "Form1.h"
 #include "Magnifier.h"
 #include "ScreenSnapshot.h"
 #include "WindowSystem.h"
@@ -172,7 +171,7 @@ void CaptureScreen::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-Form2::Form2(Form1& form1) : CaptureScreen(nullptr), form1_(form1) {
+Form2::Form2(CaptureEnded ended) : CaptureScreen(nullptr), ended_(std::move(ended)) {
     setObjectName(QStringLiteral("Form2"));
     SetAccessibleRole(this, QAccessible::Window);
     setAccessibleDescription(
@@ -335,27 +334,24 @@ void Form2::Picture1_MouseDown(QPointF pos) {
 
 void Form2::Pick(QPoint pixel) {
     CapturedColor = Picture1->ColorOf(pixel);
-    form1_.Slider1[0]->SetValue(-GetRed(CapturedColor));
-    form1_.Slider1[1]->SetValue(-GetGreen(CapturedColor));
-    form1_.Slider1[2]->SetValue(-GetBlue(CapturedColor));
-    form1_.Cvet();
-    BackToMainWindow();
+    Leave(CapturedColor);
 }
 
 void Form2::Cancel() {
-    BackToMainWindow();
+    Leave(NoCapture{});
 }
 
-void Form2::BackToMainWindow() {
-    form1_.show();
-    form1_.activateWindow();
+void Form2::Leave(const CaptureOutcome& outcome) {
+    // Whoever asked is answered while the windows are still up: the main window is back before
+    // they go, so the program never stands without a window on screen.
+    if (ended_) ended_(outcome);
     hide();
     DropOtherScreens();
     ReleaseSurface();
 }
 
 void Form2::ClosedFromOutside() {
-    form1_.show();
+    if (ended_) ended_(NoCapture{});
     if (isVisible()) hide();
     DropOtherScreens();
     ReleaseSurface();

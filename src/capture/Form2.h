@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <vector>
 
+#include "CaptureSource.h"
 #include "ColorValue.h"
 #include "Snapshot.h"
 
-class Form1;
 class Form2;
 class Magnifier;
 class QScreen;
@@ -87,18 +87,19 @@ class CaptureScreen : public QWidget {
 class Form2 : public CaptureScreen {
     Q_OBJECT
   public:
-    // Load: the window covers the primary screen.
-    explicit Form2(Form1& form1);
+    // Load: the window covers the primary screen. `ended` hears how each capture ended, before
+    // the windows hide.
+    explicit Form2(CaptureEnded ended);
     ~Form2() override;
 
     // Puts a new snapshot on every screen and shows the windows over the desktop as it is now.
     void ShowSnapshot(Snapshot snapshot);
 
-    // Picks the colour shown at a position of Picture1 and goes back to the main window.
+    // Picks the colour shown at a position of Picture1 and ends the capture with it.
     void Picture1_MouseDown(QPointF pos);
-    // Picks the colour of a snapshot pixel and goes back to the main window.
+    // Picks the colour of a snapshot pixel and ends the capture with it.
     void Pick(QPoint pixel);
-    // Goes back to the main window with the colour unchanged.
+    // Ends the capture without a colour.
     void Cancel();
 
     // The snapshot pixel under the hot spot: the one a press or Space picks, the lens's centre.
@@ -119,12 +120,12 @@ class Form2 : public CaptureScreen {
     void Follow(QPoint pixel);
     void FollowPointer();
     void Attach(CaptureScreen& window);
-    void BackToMainWindow();
+    void Leave(const CaptureOutcome& outcome);
     void ClosedFromOutside();
     void ReleaseSurface();
     void DropOtherScreens();
 
-    Form1& form1_;
+    CaptureEnded ended_;
     QPoint hotSpot_;
     QPoint warpedTo_{-1, -1};  // where the keys last put the pointer, window positions
     std::vector<QPointer<CaptureScreen>> others_;

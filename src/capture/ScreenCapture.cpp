@@ -50,18 +50,21 @@ void ScreenCapture::Answered(CaptureResult result) {
         form1_.CaptureWindow().ShowSnapshot(std::move(*snapshot));
         return;
     }
-    if (const auto* color = std::get_if<ColorValue>(&result)) {
-        // The compositor picked it: it goes the way of a press on the snapshot.
+    // A colour the compositor picked goes the way of a press on the snapshot.
+    if (const auto* color = std::get_if<ColorValue>(&result)) return Ended(*color);
+    Ended(std::get<NoCapture>(result));
+}
+
+void ScreenCapture::Ended(const CaptureOutcome& outcome) {
+    if (const auto* color = std::get_if<ColorValue>(&outcome)) {
         form1_.Slider1[0]->SetValue(-GetRed(*color));
         form1_.Slider1[1]->SetValue(-GetGreen(*color));
         form1_.Slider1[2]->SetValue(-GetBlue(*color));
         form1_.Cvet();
-        form1_.show();
-        form1_.activateWindow();
-        return;
     }
-    // Back to the main window as it was, never a blank screen.
+    // Back to the main window, never a blank screen.
     form1_.show();
-    const QString& why = std::get<NoCapture>(result).why;
-    if (!why.isEmpty() && TellUser) TellUser(why);
+    form1_.activateWindow();
+    const auto* none = std::get_if<NoCapture>(&outcome);
+    if (none && !none->why.isEmpty() && TellUser) TellUser(none->why);
 }

@@ -32,6 +32,10 @@ class ScreenCapture : public QObject {
     void Command4_Click();
     void Timer1_Timer();
 
+    // The main window's end of every capture: the colour, if any, goes to the sliders and the
+    // main window comes back; a reason is told.
+    void Ended(const CaptureOutcome& outcome);
+
     // A capture has been asked for and its answer has not come yet.
     bool Waiting() const { return waiting_; }
 

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "ColorForms.h"
 #include "StandIns.h"
 #include "ValueFields.h"
 #include "WidgetTest.h"
@@ -191,6 +192,26 @@ class ValueFieldsTest : public QObject {
         QCOMPARE(w.clipboard.texts, QStringList{QString()});
         w.v().Timer2_Timer();
         QCOMPARE(w.f.Text2[3]->text(), QString());
+    }
+
+    // "pigmik --pick" prints a colour as these fields show it, whichever way it came.
+    void theCommandLineFormsAreTheFieldTexts() {
+        Shown w;
+        const ColorForm forms[4] = {ColorForm::Decimal, ColorForm::Hex, ColorForm::Web,
+                                    ColorForm::Russian};
+        for (ColorValue color : {kCoral, 0, 16777215, 0x0A0B0C, 14392, 11394815, 5275646}) {
+            for (bool bySliders : {true, false}) {
+                if (bySliders) {
+                    ShowThroughSliders(w.f, color);
+                } else {
+                    ShowThroughValue(w.f, color);
+                }
+                for (int k = 0; k < 4; ++k) {
+                    QCOMPARE(w.f.Text2[k]->text(),
+                             QString::fromStdString(ColorText(color, forms[k])));
+                }
+            }
+        }
     }
 
     void typedButNotEnteredTextIsCopiedAndComesBack() {

@@ -2,14 +2,16 @@
 # The real program on a real headless Wayland desktop (sway, two screens) with the desktop portal:
 # "Захват" picks the desktop's colour on each screen and the colour of an X11 program's window
 # through the portal's snapshot, Escape returns without a change, double-click copy is read back with wl-paste, and
-# the preview is moved and resized by the compositor under the pointer.
+# the preview is moved and resized by the compositor under the pointer. "pigmik --pick" prints the
+# colour pressed on either screen or in the X11 window in each form, copies it with --copy, prints
+# nothing on Escape, and says why when the session has no portal.
 set -euo pipefail
 program=$1
 WL_TESTS=$(cd "$(dirname "$0")" && pwd)
 # Two screens, each of its own colour.
 WL_BACKGROUNDS=('#3A7BD5' '#5FB04A')
 WL_BACKGROUND=${WL_BACKGROUNDS[0]}
-OTHER_COLOR='#C02A6E'  # the X11 program's window
+OTHER_COLOR='#DA70D6'  # the X11 program's window: orchid, a named colour
 source "$WL_TESTS/wayland-session.sh"
 
 missing=$(wayland_session_missing)
@@ -158,7 +160,87 @@ click_at $((ox + 10)) $((oy + oh - 10))
 back_to_main "pick from X11"
 expect_copied "${hex_field[@]}" "$(hex $OTHER_COLOR)" "a pick from the X11 window"
 
-echo "5. the preview moves under the pointer"
+# "pigmik --pick ARGS...": start_pick NAME ARGS... starts it in the session, its standard output
+# and error in $work/NAME.out and .err; end_pick NAME STATUS waits for it to end with that status.
+start_pick() {
+    local name=$1
+    shift
+    : >"$work/$name.out"
+    setsid "${WL_AS[@]}" env QT_QPA_PLATFORM=wayland "$@" "$work/pigmik" --pick "${PICK_ARGS[@]}" \
+        >"$work/$name.out" 2>"$work/$name.err" </dev/null &
+    PICK_PID=$!
+}
+end_pick() {
+    local status=0
+    for _ in $(seq 100); do kill -0 $PICK_PID 2>/dev/null || break; sleep 0.1; done
+    kill -0 $PICK_PID 2>/dev/null && fail "pick $1: still running"
+    wait $PICK_PID || status=$?
+    [ "$status" = "$2" ] || fail "pick $1: status $status, not $2 ($(cat "$work/$1.err"))"
+}
+no_pick_snapshot() {
+    local state="still running"
+    kill -0 $PICK_PID 2>/dev/null || { state="ended"; wait $PICK_PID || state="ended with $?"; }
+    fail "pick $1: no full-screen snapshot; the pick $state, printed '$(cat "$work/$1.out")'," \
+        "said '$(cat "$work/$1.err")'; shown: $(window_rect "Захват цвета с экрана" | tr '\n' ';')"
+}
+# pick NAME TEXT ARGS... -- INPUT...: a pick whose INPUT (vnc_on's arguments) must print TEXT.
+pick() {
+    local name=$1 text=$2
+    shift 2
+    PICK_ARGS=()
+    while [ "$1" != "--" ]; do PICK_ARGS+=("$1"); shift; done
+    shift
+    # The session draws the pointer into the snapshot: it waits in a corner no pick reads, on
+    # the screen of the pick (a move on another screen's pointer leaves it where it was).
+    vnc_on "$1" move 1279 0
+    start_pick "$name"
+    wait_for 30 "the snapshot" full_screen_snapshot || no_pick_snapshot "$name"
+    # Only the main window and the preview of the program started first.
+    for title in "Пигмик ver. 5.1" "Образец текста"; do
+        [ "$(window_rect "$title" | wc -l)" -le 1 ] || fail "pick $name: a second window $title"
+    done
+    sleep 0.3
+    vnc_on "$@"
+    end_pick "$name" 0
+    [ "$(cat "$work/$name.out")" = "$text" ] && [ "$(wc -l <"$work/$name.out")" = 1 ] ||
+        fail "pick $name printed '$(cat "$work/$name.out")', not '$text' ($(cat "$work/$name.err"))"
+}
+
+echo "5. pigmik --pick in each form, from the desktop and from the X11 window"
+# A point of the X11 window, on the screen it lies on.
+xm_out=1 xm_x=$((ox + 10)) xm_y=$((oy + oh - 10))
+if [ $xm_x -ge 1280 ]; then xm_out=2 xm_x=$((xm_x - 1280)); fi
+pick hex "$(hex $WL_BACKGROUND)" -- 1 move 41 770 move 40 770 sleep 0.3 click 40 770
+pick decimal "$(decimal $WL_BACKGROUND)" --format decimal -- 1 move 61 760 move 60 760 sleep 0.3 \
+    key ff0d
+pick web orchid --format web -- $xm_out move $((xm_x + 1)) $xm_y move $xm_x $xm_y sleep 0.3 \
+    click $xm_x $xm_y
+pick ru орхидея --format=ru --copy -- $xm_out move $((xm_x + 1)) $xm_y move $xm_x $xm_y \
+    sleep 0.3 click $xm_x $xm_y
+copied=""
+for _ in $(seq 50); do
+    copied=$(as_user timeout 5 wl-paste --no-newline 2>/dev/null || true)
+    [ "$copied" = орхидея ] && break
+    sleep 0.1
+done
+[ "$copied" = орхидея ] || fail "pick --copy: the clipboard holds \"$copied\""
+
+echo "6. pigmik --pick: Escape prints nothing; no portal, the reason"
+PICK_ARGS=()
+start_pick escape
+wait_for 30 "the snapshot" full_screen_snapshot || no_pick_snapshot escape
+sleep 0.3
+vnc key ff1b
+end_pick escape 1
+[ ! -s "$work/escape.out" ] || fail "pick escape printed '$(cat "$work/escape.out")'"
+start_pick no-portal DBUS_SESSION_BUS_ADDRESS="unix:path=$WL_DIR/run/no-bus"
+end_pick no-portal 1
+[ ! -s "$work/no-portal.out" ] || fail "pick without a portal printed '$(cat "$work/no-portal.out")'"
+grep -qxF "Захват недоступен: в сеансе нет портала рабочего стола." "$work/no-portal.err" ||
+    fail "pick without a portal said: $(cat "$work/no-portal.err")"
+no_snapshot || fail "pick without a portal left a window"
+
+echo "7. the preview moves under the pointer"
 # Waits until the preview's rectangle is no longer "$1", and a moment more for the drag's end.
 preview_changed() { [ "$(window_rect "Образец текста" | head -n 1)" != "$1" ]; }
 wait_preview_change() {
@@ -190,7 +272,7 @@ within $nx $((px - 150)) 6 && within $ny $((py + 200)) 6 ||
     fail "the preview went from $px,$py to $nx,$ny after a drag by -150,+200"
 [ "$nw $nh" = "$pw $ph" ] || fail "a move changed the size to ${nw}x$nh"
 
-echo "6. the preview resizes from its grip"
+echo "8. the preview resizes from its grip"
 gx=$((nx + nw - 5)) gy=$((ny + nh - 6))
 before=$(window_rect "Образец текста" | head -n 1)
 vnc move $gx $gy sleep 0.3 drag $gx $gy $((gx + 120)) $((gy + 60)) 60
@@ -209,5 +291,5 @@ rect_of "Образец текста"
 within $RW $((rw - 200)) 6 && within $RH $((rh - 30)) 6 && [ "$RX $RY" = "$rx $ry" ] ||
     fail "the preview is ${RW}x$RH at $RX,$RY after a resize by -200,-30 from ${rw}x$rh at $rx,$ry"
 
-echo "7. the program is still running"
+echo "9. the program is still running"
 pgrep -f "$work/pigmik" >/dev/null || fail "the program has quit"
