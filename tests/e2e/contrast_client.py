@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # A screen reader's view of the preview's contrast (test_contrast_bus.sh). Usage:
-#   contrast_client.py first|second SETTINGS_FILE
+#   contrast_client.py first|second SETTINGS_FILE MAIN_WINDOW PREVIEW_WINDOW
 # first: the readout is off, the description tells the pair anyway; F2 in the sample turns the
 # readout on and writes the settings file; brightness keys are told once, when they stop.
 # second (the next run): the readout is on from the start; F2 turns it off again.
@@ -11,7 +11,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-run, settings = sys.argv[1], sys.argv[2]
+run, settings, main_window, preview_window = sys.argv[1:5]
 failures = []
 events = []
 
@@ -91,13 +91,21 @@ def luminance(hex6):
     return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b)
 
 
-def ratio_text(a, b):
+def reading(a, b):
+    """The ratio as the program writes it and the level, for normal text."""
     la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    hundredths = int((la + 0.05) / (lb + 0.05) * 100)
+    ratio = (la + 0.05) / (lb + 0.05)
+    hundredths = int(ratio * 100)
     text = str(hundredths // 100)
     if hundredths % 100:
         text += ("." + "%02d" % (hundredths % 100)).rstrip("0")
-    return text + " : 1"
+    level = "AAA" if ratio >= 7 else "AA" if ratio >= 4.5 else "ниже AA"
+    return text + " : 1, " + level + ";"
+
+
+def focus_window(window):
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+    pump(0.2)
 
 
 def remembered():
@@ -126,13 +134,14 @@ sample = find("Образец")
 check(preview is not None and sample is not None, "the preview and its sample are on the bus")
 
 # Black text on coral from the start, the readout on or off.
-coral = "Контраст " + ratio_text("000000", "FF7F50") + ", ниже AA; APCA Lc "
+coral = "Контраст " + reading("000000", "FF7F50") + " APCA Lc "
 said = wait_for(lambda: preview.description.startswith(coral) and preview.description, 3)
 check(bool(said), "the preview tells the pair at start: " + preview.description)
 
 if run == "first":
     check(not readout_showing(), "the readout is off at first")
     check(not remembered(), "nothing remembered yet")
+    focus_window(preview_window)
     sample.queryComponent().grabFocus()
     pump(0.3)
     key("F2")
@@ -140,6 +149,7 @@ if run == "first":
     check(bool(wait_for(remembered, 3)), "the choice is in the settings file")
 
     # Ten brightness steps in a row on the main window's slider: one announcement, after them.
+    focus_window(main_window)
     find("Ползунок: яркость", "slider").queryComponent().grabFocus()
     pump(0.5)
     since = len(events)
@@ -149,12 +159,13 @@ if run == "first":
     told = wait_for(lambda: preview_said(since), 3)
     pump(3 * 0.3)
     told = preview_said(since)
-    expected = "Контраст " + ratio_text("000000", hex6)
+    expected = "Контраст " + reading("000000", hex6)
     check(len(told) == 1 and told[0].startswith(expected),
           "ten steps told once, after them: " + str(told) + " for " + hex6)
 else:
     check(readout_showing(), "the next run starts with the readout on")
     check(remembered(), "the settings file still says so")
+    focus_window(preview_window)
     sample.queryComponent().grabFocus()
     pump(0.3)
     key("F2")

@@ -24,8 +24,10 @@ for run in first second; do
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
     pid=$!
     main=$(wait_window "Пигмик ver. 5.1") || { echo "main window never appeared"; kill $pid; exit 1; }
+    preview=$(wait_window "Образец текста") || { echo "no preview"; kill $pid; exit 1; }
     xdotool windowfocus --sync "$main"
-    /usr/bin/python3 "$here/contrast_client.py" "$run" "$XDG_CONFIG_HOME/pigmik/pigmik.conf" ||
+    /usr/bin/python3 "$here/contrast_client.py" "$run" "$XDG_CONFIG_HOME/pigmik/pigmik.conf" \
+        "$main" "$preview" ||
         status=$?
     kill $pid 2>/dev/null
     wait $pid 2>/dev/null || true
