@@ -126,7 +126,9 @@ ContrastDisplay::ContrastDisplay(Form3& preview) : QObject(&preview), preview_(p
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
     connect(&settle_, &QTimer::timeout, this, &ContrastDisplay::Settled);
-    preview_.setAccessibleDescription(Description());
+    // The description is written once the start-up has settled, off the way to the first paint.
+    armed_ = changes_;
+    settle_.start();
     if (UserSettings().value(SettingsKey(), false).toBool()) Show(true);
 }
 

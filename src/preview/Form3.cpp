@@ -204,11 +204,11 @@ ColorValue Form3::Text2BackColor() const {
     return text2Back_;
 }
 void Form3::SetText1BackColor(ColorValue color) {
-    if (SetBackColor(Text1, text1Back_, color)) ColoursChanged();
+    if (SetBackColor(Text1, text1Back_, color)) SampleChanged();
 }
 void Form3::SetText1ForeColor(ColorValue color) {
     SetRoleColor(Text1, QPalette::Text, color);
-    ColoursChanged();
+    SampleChanged();
 }
 void Form3::SetText2BackColor(ColorValue color) {
     SetBackColor(Text2, text2Back_, color);
@@ -224,7 +224,7 @@ bool Form3::SetBackColor(QTextEdit* field, ColorValue& stored, ColorValue color)
 }
 
 // The contrast follows the sample's colours and its font.
-void Form3::ColoursChanged() {
+void Form3::SampleChanged() {
     if (Contrast) Contrast->Changed();
 }
 
@@ -290,7 +290,7 @@ bool Form3::SetText1Font(const QFont& font) {
     const bool less = room < Room(Text1, Text1->font());
     Text1->setFont(font);
     if (less) Text1->document()->clearUndoRedoStacks();
-    ColoursChanged();
+    SampleChanged();
     return true;
 }
 

@@ -89,7 +89,7 @@ class Form3 : public QWidget {
     bool Text2Event(QEvent* event);
     bool SampleKey(QEvent* event);
     QMenu* SampleMenu();
-    void ColoursChanged();
+    void SampleChanged();
     void ApplyGeometry();
     void AdoptScreenPosition();
     void AdoptWindowGeometry();
