@@ -108,6 +108,16 @@ std::string RatioText(double ratio) {
     return text + " : 1";
 }
 
+std::string LcText(double lc) {
+    const long tenths = std::lround(lc * 10);
+    std::string text = tenths < 0 ? "\u2212" : "";
+    const long size = std::labs(tenths);
+    text += std::to_string(size / 10);
+    text += '.';
+    text += static_cast<char>('0' + size % 10);
+    return text;
+}
+
 std::string LevelText(ContrastLevel level) {
     switch (level) {
         case ContrastLevel::AAA:

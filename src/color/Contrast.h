@@ -34,6 +34,9 @@ double ApcaContrast(ColorValue text, ColorValue background);
 // "21 : 1", "4.5 : 1". A ratio that fails a level never reads as one that reaches it.
 std::string RatioText(double ratio);
 
+// Lc to a tenth, with a real minus sign: "71.6", "−107.9", "0.0".
+std::string LcText(double lc);
+
 // The level's name, "AA" or "AAA"; "ниже AA" below.
 std::string LevelText(ContrastLevel level);
 

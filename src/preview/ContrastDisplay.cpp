@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTextEdit>
 #include <algorithm>
+#include <string>
 
 #include "ClassicFaces.h"
 #include "Form3.h"
@@ -32,16 +33,12 @@ struct Chip {
     QColor fill;
 };
 Chip ChipOn(ColorValue background) {
-    const bool dark = ContrastRatio(background, 0) >= ContrastRatio(background, kMaxColor);
+    // Black's ratio against the background is (L + 0.05) / 0.05, white's 1.05 / (L + 0.05).
+    const double l = RelativeLuminance(background) + 0.05;
+    const bool dark = l * l >= 1.05 * 0.05;
     QColor fill = dark ? QColor(Qt::white) : QColor(Qt::black);
     fill.setAlpha(dark ? 150 : 120);
     return {dark ? QColor(Qt::black) : QColor(Qt::white), fill};
-}
-
-QString Signed(double lc) {
-    QString text = QString::number(lc, 'f', 1);
-    if (text.startsWith(QLatin1Char('-'))) text.replace(0, 1, QChar(0x2212));
-    return text;
 }
 
 // The reading: a chip as wide as its text at the left of its place. Clicks go through it to the
@@ -222,13 +219,18 @@ ContrastDisplay::Reading ContrastDisplay::Read() const {
     return {ratio, LevelOf(ratio, large), ApcaContrast(text, back), large};
 }
 
+// Built as one UTF-8 text and made a QString once: it is rebuilt at every step of a drag.
 QString ContrastDisplay::ReadoutText() const {
     if (!note_.isEmpty()) return note_;
     const Reading r = Read();
-    QString text = QString::fromStdString(RatioText(r.ratio)) + QStringLiteral(" · ") +
-                   QString::fromStdString(LevelText(r.level));
-    if (r.large) text += QStringLiteral(" (крупный)");
-    return text + QStringLiteral(" · Lc ") + Signed(r.lc);
+    std::string text = RatioText(r.ratio);
+    text.reserve(64);
+    text += " · ";
+    text += LevelText(r.level);
+    if (r.large) text += " (крупный)";
+    text += " · Lc ";
+    text += LcText(r.lc);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString ContrastDisplay::Description() const {
@@ -236,7 +238,7 @@ QString ContrastDisplay::Description() const {
     QString said = QStringLiteral("Контраст ") + QString::fromStdString(RatioText(r.ratio)) +
                    QStringLiteral(", ") + QString::fromStdString(LevelText(r.level));
     if (r.large) said += QStringLiteral(" для крупного текста");
-    said += QStringLiteral("; APCA Lc ") + Signed(r.lc);
+    said += QStringLiteral("; APCA Lc ") + QString::fromStdString(LcText(r.lc));
     if (!note_.isEmpty()) said += QStringLiteral(". Подбор: ") + note_;
     return said;
 }

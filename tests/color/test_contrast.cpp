@@ -75,6 +75,16 @@ TEST(Contrast, RatioTextIsCutNeverRoundedUp) {
     }
 }
 
+TEST(Contrast, LcToATenthWithARealMinus) {
+    EXPECT_EQ(LcText(63.056), "63.1");
+    EXPECT_EQ(LcText(-68.541), "\u221268.5");
+    EXPECT_EQ(LcText(106.041), "106.0");
+    EXPECT_EQ(LcText(-107.885), "\u2212107.9");
+    EXPECT_EQ(LcText(0.0), "0.0");
+    EXPECT_EQ(LcText(-0.04), "0.0");  // no minus in front of a zero
+    EXPECT_EQ(LcText(8.323), "8.3");
+}
+
 TEST(Contrast, LevelNames) {
     EXPECT_EQ(LevelText(ContrastLevel::AAA), "AAA");
     EXPECT_EQ(LevelText(ContrastLevel::AA), "AA");
