@@ -162,6 +162,8 @@ void ContrastDisplay::Build() {
     fitButton_ = new FitLink(&preview_);
     fitButton_->setFont(font);
     connect(fitButton_, &QAbstractButton::clicked, this, &ContrastDisplay::FitAsked);
+    // In a window shrunk to the grip's size the grip still takes the press.
+    preview_.Text2->raise();
 }
 
 void ContrastDisplay::Changed() {

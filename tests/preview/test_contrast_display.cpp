@@ -386,6 +386,10 @@ class ContrastDisplayTest : public QObject {
         QVERIFY(readout->geometry().right() < fit->geometry().left());
         QVERIFY(readout->testAttribute(Qt::WA_TransparentForMouseEvents));
         QCOMPARE(fit->focusPolicy(), Qt::NoFocus);
+        // Stacked under the grip, which a window shrunk to nearly nothing still needs.
+        const QObjectList stack = w.p.children();
+        QVERIFY(stack.indexOf(w.p.Text2) > stack.indexOf(fit));
+        QVERIFY(stack.indexOf(w.p.Text2) > stack.indexOf(readout));
         w.p.resize(600, 120);
         QCOMPARE(fit->geometry().bottom(), 117);
         QVERIFY(fit->geometry().right() < w.p.width() - w.p.Text2->width());
