@@ -153,7 +153,7 @@ if run == "first":
     find("Ползунок: яркость", "slider").queryComponent().grabFocus()
     pump(0.5)
     since = len(events)
-    subprocess.run(["xdotool", "key", "--delay", "40"] + ["Up"] * 10, check=True)
+    subprocess.run(["xdotool", "key", "--delay", "20"] + ["Up"] * 10, check=True)
     colour = wait_for(lambda: main.description.startswith("Цвет ") and main.description != "Цвет FF7F50, coral, коралл" and main.description, 3)
     hex6 = (colour or "Цвет ??????")[5:11]
     told = wait_for(lambda: preview_said(since), 3)
