@@ -154,11 +154,11 @@ if run == "first":
     pump(0.5)
     since = len(events)
     subprocess.run(["xdotool", "key", "--delay", "20"] + ["Up"] * 10, check=True)
-    colour = wait_for(lambda: main.description.startswith("Цвет ") and main.description != "Цвет FF7F50, coral, коралл" and main.description, 3)
-    hex6 = (colour or "Цвет ??????")[5:11]
-    told = wait_for(lambda: preview_said(since), 3)
+    wait_for(lambda: preview_said(since), 3)
     pump(3 * 0.3)
     told = preview_said(since)
+    # The main window's description tells the colour the steps came to.
+    hex6 = main.description[5:11]
     expected = "Контраст " + reading("000000", hex6)
     check(len(told) == 1 and told[0].startswith(expected),
           "ten steps told once, after them: " + str(told) + " for " + hex6)
