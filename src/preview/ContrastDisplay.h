@@ -40,9 +40,9 @@ class ContrastDisplay : public QObject {
     // The two items of the sample's menu: the readout on or off, and "подобрать".
     void AddMenuItems(QMenu& menu);
 
-    // What the readout shows ("4.54 : 1 · AA · Lc 63.1") and what a screen reader is told.
-    QString ReadoutText() const;
-    QString ShownText() const;  // what the readout shows now; empty while it is off
+    // What the readout shows now ("4.54 : 1 · AA · Lc 71.6"; empty while it is off) and what a
+    // screen reader is told ("Контраст 4.54 : 1, AA; APCA Lc 71.6").
+    QString ShownText() const;
     QString Description() const;
     bool LargeText() const;
 
@@ -65,6 +65,7 @@ class ContrastDisplay : public QObject {
         bool large;
     };
     Reading Read() const;
+    QString ReadoutText() const;
     void Show(bool shown);
     void Build();
     void Refresh();
