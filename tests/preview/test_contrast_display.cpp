@@ -194,11 +194,13 @@ class ContrastDisplayTest : public QObject {
         w.Pair(text, back);
         QCOMPARE(w.Shows(), shown);
         QTRY_COMPARE(w.p.accessibleDescription(), said);
-        // Off, the screen reader still gets it.
+        // Off, the screen reader still gets it: the pair swapped (APCA's sign turns), then back.
         w.p.Contrast->SetShown(false);
         w.Pair(back, text);
+        if (text != back) QTRY_VERIFY(w.p.accessibleDescription() != said);
         w.Pair(text, back);
         QTRY_COMPARE(w.p.accessibleDescription(), said);
+        QCOMPARE(w.Shows(), QString());
     }
 
     void plusReadsOneToOne() {
