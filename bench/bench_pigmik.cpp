@@ -1,6 +1,8 @@
 // Speed of the paths a user feels: the name lookup and number reading on every refresh, and
 // whole refreshes and picks on the real main window (offscreen platform).
 //
+// `SliderRefreshContrast` is the same refresh with the preview's contrast readout on.
+//
 // Each window workload is measured twice: the call alone, and the call followed by the event
 // processing that repaints what it changed ("Painted"), which is what the user waits for.
 //
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +23,10 @@
 
 #include "Adjusters.h"
 #include "ColorCatalogue.h"
+#include "Contrast.h"
+#include "ContrastDisplay.h"
 #include "Form1.h"
+#include "Form3.h"
 #include "NamedSwatches.h"
 #include "ProgramStyle.h"
 #include "ReadNumber.h"
@@ -44,6 +50,12 @@ void Paint() {
 
 void ShowView(QRadioButton* option) {
     if (!option->isChecked()) QTest::mouseClick(option, Qt::LeftButton);
+    Paint();
+}
+
+// The preview's contrast readout, off unless a workload turns it on.
+void ShowContrast(bool shown) {
+    Window().Preview().Contrast->SetShown(shown);
     Paint();
 }
 
@@ -112,6 +124,21 @@ const Workload kWorkloads[] = {
          SliderRefreshStep(i);
          Paint();
      }},
+    {"SliderRefreshContrast",
+     [] {
+         ShowView(Window().Option4);
+         ShowContrast(true);
+     },
+     SliderRefreshStep},
+    {"SliderRefreshContrastPainted",
+     [] {
+         ShowView(Window().Option4);
+         ShowContrast(true);
+     },
+     [](int i) {
+         SliderRefreshStep(i);
+         Paint();
+     }},
     {"SwatchPick", [] { ShowView(Window().Option4); }, SwatchPickStep},
     {"SwatchPickPainted", [] { ShowView(Window().Option4); },
      [](int i) {
@@ -131,6 +158,7 @@ const Workload kWorkloads[] = {
 };
 
 void RunWorkload(benchmark::State& state, const Workload& w) {
+    ShowContrast(false);
     w.setUp();
     Paint();
     int i = 0;
@@ -173,6 +201,19 @@ void ReadNumberTypical(benchmark::State& state) {
 }
 BENCHMARK(ReadNumberTypical);
 
+// The preview's reading of a pair: the WCAG ratio, its level and the APCA value.
+void ContrastReading(benchmark::State& state) {
+    ColorValue text = 0x102030;
+    for (auto _ : state) {
+        const ColorValue back = (text * 37 + 0x0F0F0F) & kMaxColor;
+        const double ratio = ContrastRatio(text, back);
+        benchmark::DoNotOptimize(LevelOf(ratio, false));
+        benchmark::DoNotOptimize(ApcaContrast(text, back));
+        text = (text + 0x010203) & kMaxColor;
+    }
+}
+BENCHMARK(ContrastReading);
+
 // Kept out of line and named apart, so that callgrind can count exactly these calls.
 [[gnu::noinline]] void CountedSteps(const Workload& w, int n) {
     for (int i = 0; i < n; ++i) w.step(i);
@@ -181,6 +222,7 @@ BENCHMARK(ReadNumberTypical);
 int Count(std::string_view name, int n) {
     for (const Workload& w : kWorkloads) {
         if (name != w.name) continue;
+        ShowContrast(false);
         w.setUp();
         for (int i = 0; i < 8; ++i) w.step(i);  // caches, fonts and lazy set-up out of the count
         Paint();
@@ -196,6 +238,10 @@ int Count(std::string_view name, int n) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings of the run's own: the readout starts off whatever the user chose, and the
+    // workloads that turn it on leave the user's file alone.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     UseProgramStyle();
     if (argc == 4 && std::strcmp(argv[1], "--count") == 0)

@@ -19,8 +19,8 @@ per_step() {
 }
 
 printf '%-24s %14s\n' workload "instructions"
-for w in SliderRefresh:200 SliderRefreshPainted:100 SwatchPick:140 SwatchPickPainted:70 \
-    ListPick:100 ListPickPainted:50 BrightnessDrag:2 BrightnessDragPainted:1; do
+for w in SliderRefresh:200 SliderRefreshPainted:100 SliderRefreshContrast:200 SwatchPick:140 \
+    SwatchPickPainted:70 ListPick:100 ListPickPainted:50 BrightnessDrag:2 BrightnessDragPainted:1; do
     printf '%-24s %14s\n' "${w%%:*}" "$(per_step "${w%%:*}" "${w##*:}")"
 done
 

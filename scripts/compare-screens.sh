@@ -59,6 +59,9 @@ shoot_setting() {  # program dir setting
         start_xvfb
         trap 'kill $pid $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -rf "$work"' EXIT
         unset QT_QPA_PLATFORM
+        # A settings file of the run's own: what a user last chose (the contrast readout) would
+        # otherwise show in one build's pictures and not in the other's.
+        export XDG_CONFIG_HOME=$work/config
         config=$(font_config "$work" "$3")
         if [ -n "$config" ]; then export FONTCONFIG_FILE=$config; else unset FONTCONFIG_FILE; fi
         # The pointer rests where no window is, so that nothing is drawn hovered.

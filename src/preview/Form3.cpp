@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "Clipboard.h"
+#include "ContrastDisplay.h"
 #include "Controls.h"
 #include "PreviewGeometry.h"
 #include "WindowSystem.h"
@@ -158,6 +159,7 @@ Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     Text1->setPlainText(QStringLiteral("Введите Ваш текст"));
     Text1->viewport()->setMouseTracking(true);
     Text1->viewport()->installEventFilter(this);
+    Text1->installEventFilter(this);
     text1Cursor_ = Text1->viewport()->cursor();
 
     Text2 = new QTextEdit(this);
@@ -189,6 +191,7 @@ Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     SetText1BackColor(0xC0FFC0);
     SetText1ForeColor(0x000000);
     SetText2BackColor(0xFF0000);
+    Contrast = new ContrastDisplay(*this);
 }
 
 ColorValue Form3::Text1BackColor() const {
@@ -201,10 +204,11 @@ ColorValue Form3::Text2BackColor() const {
     return text2Back_;
 }
 void Form3::SetText1BackColor(ColorValue color) {
-    SetBackColor(Text1, text1Back_, color);
+    if (SetBackColor(Text1, text1Back_, color)) SampleChanged();
 }
 void Form3::SetText1ForeColor(ColorValue color) {
     SetRoleColor(Text1, QPalette::Text, color);
+    SampleChanged();
 }
 void Form3::SetText2BackColor(ColorValue color) {
     SetBackColor(Text2, text2Back_, color);
@@ -212,10 +216,16 @@ void Form3::SetText2BackColor(ColorValue color) {
 
 // The backgrounds change on every refresh. A palette change would be handed down through the
 // field's viewport and its scroll bars; the viewport fills itself with the colour instead.
-void Form3::SetBackColor(QTextEdit* field, ColorValue& stored, ColorValue color) {
-    if (stored == color) return;
+bool Form3::SetBackColor(QTextEdit* field, ColorValue& stored, ColorValue color) {
+    if (stored == color) return false;
     stored = color;
     field->viewport()->update();
+    return true;
+}
+
+// The contrast follows the sample's colours and its font.
+void Form3::SampleChanged() {
+    if (Contrast) Contrast->Changed();
 }
 
 void Form3::FillBackground(QWidget* viewport, ColorValue color, const QPaintEvent& event) {
@@ -280,6 +290,7 @@ bool Form3::SetText1Font(const QFont& font) {
     const bool less = room < Room(Text1, Text1->font());
     Text1->setFont(font);
     if (less) Text1->document()->clearUndoRedoStacks();
+    SampleChanged();
     return true;
 }
 
@@ -396,6 +407,7 @@ void Form3::moveEvent(QMoveEvent* event) {
 void Form3::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     AdoptWindowGeometry();
+    if (Contrast) Contrast->Place();
 }
 
 bool Form3::eventFilter(QObject* watched, QEvent* event) {
@@ -408,6 +420,7 @@ bool Form3::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == Text1->viewport()) return Text1Event(event);
     if (watched == Text2->viewport()) return Text2Event(event);
+    if (watched == Text1) return SampleKey(event);
     if (watched == Text2 && event->type() == QEvent::FocusIn) {
         // The grip never gets to show a caret of its own.
         Text2_GotFocus();
@@ -436,9 +449,7 @@ bool Form3::Text1Event(QEvent* event) {
             const bool moved = windowTwips_.topLeft() != pressWindowAt_;
             Text1_MouseUp();
             if (mouse->button() == Qt::RightButton && !moved) {
-                QMenu* menu = EditMenu(Text1);
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                menu->popup(mouse->globalPosition().toPoint());
+                SampleMenu()->popup(mouse->globalPosition().toPoint());
             }
             return mouse->button() != Qt::LeftButton;
         }
@@ -449,6 +460,37 @@ bool Form3::Text1Event(QEvent* event) {
         default:
             return false;
     }
+}
+
+// F2 turns the contrast readout on and off, F3 asks for the nearest passing colour while it is on.
+// The menu key brings the same menu as a right click.
+bool Form3::SampleKey(QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) {
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (menu->reason() != QContextMenuEvent::Keyboard) return false;
+        SampleMenu()->popup(menu->globalPos());
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) return false;
+    if (key->key() == Qt::Key_F2) {
+        Contrast->SetShown(!Contrast->Shown());
+        return true;
+    }
+    if (key->key() == Qt::Key_F3) {
+        Contrast->AskFit();
+        return true;
+    }
+    return false;
+}
+
+// The toolkit's edit menu with the contrast's two items under it; gone once closed.
+QMenu* Form3::SampleMenu() {
+    QMenu* menu = EditMenu(Text1);
+    Contrast->AddMenuItems(*menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    return menu;
 }
 
 // The grip is only a handle: every mouse event is a resize, nothing reaches its text.

@@ -11,6 +11,9 @@
 
 #include "ColorValue.h"
 
+class ContrastDisplay;
+class QMenu;
+
 class Form3 : public QWidget {
     Q_OBJECT
   public:
@@ -72,6 +75,9 @@ class Form3 : public QWidget {
     QTextEdit* Text1 = nullptr;  // the sample
     QTextEdit* Text2 = nullptr;  // the resize grip, above the sample
 
+    // The contrast of the sample's text against its background (off unless the user asks).
+    ContrastDisplay* Contrast = nullptr;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -81,12 +87,15 @@ class Form3 : public QWidget {
   private:
     bool Text1Event(QEvent* event);
     bool Text2Event(QEvent* event);
+    bool SampleKey(QEvent* event);
+    QMenu* SampleMenu();
+    void SampleChanged();
     void ApplyGeometry();
     void AdoptScreenPosition();
     void AdoptWindowGeometry();
     bool HandToCompositor(bool resize);
     bool SetText1Font(const QFont& font);
-    static void SetBackColor(QTextEdit* field, ColorValue& stored, ColorValue color);
+    static bool SetBackColor(QTextEdit* field, ColorValue& stored, ColorValue color);
     static void FillBackground(QWidget* viewport, ColorValue color, const QPaintEvent& event);
 
     ColorValue text1Back_ = -1;  // none yet: the constructor sets both

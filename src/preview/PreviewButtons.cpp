@@ -1,7 +1,9 @@
 #include "PreviewButtons.h"
 
 #include <QPushButton>
+#include <array>
 
+#include "ContrastDisplay.h"
 #include "Form1.h"
 #include "Form3.h"
 #include "ReadNumber.h"
@@ -28,6 +30,8 @@ PreviewButtons::PreviewButtons(Form1& form1) : form1_(form1) {
     QObject::connect(form1.Check1, &QPushButton::clicked, form1.Check1, [this] { Check1_Click(); });
     QObject::connect(form1.Command1, &QPushButton::clicked, form1.Command1,
                      [this] { Command1_Click(); });
+    QObject::connect(form1.Preview().Contrast, &ContrastDisplay::FitAsked, form1.Preview().Contrast,
+                     [this] { ContrastFit_Click(); });
 }
 
 void PreviewButtons::Option1_Click() {
@@ -83,4 +87,25 @@ void PreviewButtons::Command1_Click() {
         form1_.LabelTextCvetPredvar();
         form1_.LabelTextCvet();
     });
+}
+
+void PreviewButtons::ContrastFit_Click() {
+    Form3& sample = form1_.Preview();
+    const std::array<int, 3> sliders = {form1_.Slider1[0]->value(), form1_.Slider1[1]->value(),
+                                        form1_.Slider1[2]->value()};
+    ContrastFit fit;
+    if (form1_.Check1->isChecked()) {
+        // "+" paints both colours alike: no brightness can part them.
+        fit.goal = ContrastLevel::AA;
+    } else {
+        const ColorValue other =
+            form1_.Option1->isChecked() ? sample.Text1BackColor() : sample.Text1ForeColor();
+        fit = NearestPassing(sliders, other, sample.Contrast->LargeText());
+    }
+    if (fit.outcome != ContrastFit::Found) {
+        sample.Contrast->NoteFit(fit);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) form1_.Slider1[i]->SetValue(fit.sliderValues[i]);
+    form1_.Cvet();
 }

@@ -18,6 +18,10 @@ class PreviewButtons {
     void Check1_Click();
     // Lets the user choose the sample's font and text colour.
     void Command1_Click();
+    // "подобрать" beside the contrast readout: moves the colour the sliders edit along its
+    // brightness axis to the nearest one that reaches AA against the sample's other colour (AAA
+    // when the pair has AA already), through the slider-driven refresh; or says why it cannot.
+    void ContrastFit_Click();
 
     ::Module1 Module1;  // the font chooser's settings, for the whole run
 

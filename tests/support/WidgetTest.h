@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionSlider>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "Form1.h"
@@ -70,10 +71,14 @@ inline void ShowThroughValue(Form1& f, ColorValue color) {
     f.LabelTextCvet();
 }
 
-#define PIGMIK_WIDGET_TEST_MAIN(TestClass)      \
-    int main(int argc, char* argv[]) {          \
-        QApplication app(argc, argv);           \
-        UseProgramStyle();                      \
-        TestClass test;                         \
-        return QTest::qExec(&test, argc, argv); \
+// The program remembers a user's choices in their settings file; a test run keeps its own, fresh
+// and thrown away afterwards, so that it neither reads nor changes the real user's.
+#define PIGMIK_WIDGET_TEST_MAIN(TestClass)                         \
+    int main(int argc, char* argv[]) {                             \
+        QTemporaryDir settings;                                    \
+        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit()); \
+        QApplication app(argc, argv);                              \
+        UseProgramStyle();                                         \
+        TestClass test;                                            \
+        return QTest::qExec(&test, argc, argv);                    \
     }
