@@ -16,6 +16,7 @@
 
 #include "Controls.h"
 #include "ReadNumber.h"
+#include "Speech.h"
 
 namespace {
 
@@ -138,6 +139,9 @@ FontChooser::FontChooser(const FontRequest& request, QWidget* parent) : QDialog(
     form->addRow(QStringLiteral("Размер:"), Size);
     form->addRow(QStringLiteral("Начертание:"), Bold);
     form->addRow(QString(), Italic);
+    // The row's caption heads both style boxes; as the bold box's label a reader would call that
+    // box "Начертание:" instead of "Полужирный".
+    if (auto* caption = qobject_cast<QLabel*>(form->labelForField(Bold))) caption->setBuddy(nullptr);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Effects);
@@ -150,6 +154,12 @@ FontChooser::FontChooser(const FontRequest& request, QWidget* parent) : QDialog(
         connect(box, &QCheckBox::toggled, this, &FontChooser::UpdateSample);
     }
     connect(Colour, &QComboBox::currentIndexChanged, this, &FontChooser::UpdateSample);
+    // A reader takes the colour box's name from its caption, "Цвет:", and finds no value of a
+    // closed list box; the chosen colour is its description, and a choice by key is said.
+    const auto tellColour = [this] { Colour->setAccessibleDescription(Colour->currentText()); };
+    tellColour();
+    connect(Colour, &QComboBox::currentIndexChanged, this, tellColour);
+    connect(Colour, &QComboBox::activated, this, [this] { Say(Colour->currentText()); });
     UpdateSample();
 }
 

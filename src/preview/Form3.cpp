@@ -16,6 +16,7 @@
 #include "Clipboard.h"
 #include "Controls.h"
 #include "PreviewGeometry.h"
+#include "Speech.h"
 #include "WindowSystem.h"
 
 namespace {
@@ -202,9 +203,18 @@ ColorValue Form3::Text2BackColor() const {
 }
 void Form3::SetText1BackColor(ColorValue color) {
     SetBackColor(Text1, text1Back_, color);
+    TellColours();
 }
 void Form3::SetText1ForeColor(ColorValue color) {
     SetRoleColor(Text1, QPalette::Text, color);
+    TellColours();
+}
+
+// A screen reader reads the sample's description with the sample when it takes the focus.
+void Form3::TellColours() {
+    const QString told = QStringLiteral("Текст ") + ColourWords(Text1ForeColor()) +
+                         QStringLiteral("; фон ") + ColourWords(text1Back_);
+    if (Text1->accessibleDescription() != told) Text1->setAccessibleDescription(told);
 }
 void Form3::SetText2BackColor(ColorValue color) {
     SetBackColor(Text2, text2Back_, color);

@@ -87,6 +87,7 @@ class Form3 : public QWidget {
     bool HandToCompositor(bool resize);
     bool SetText1Font(const QFont& font);
     static void SetBackColor(QTextEdit* field, ColorValue& stored, ColorValue color);
+    void TellColours();  // the sample's colours in its accessible description
     static void FillBackground(QWidget* viewport, ColorValue color, const QPaintEvent& event);
 
     ColorValue text1Back_ = -1;  // none yet: the constructor sets both

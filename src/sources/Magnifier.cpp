@@ -9,6 +9,7 @@
 
 #include "Accessible.h"
 #include "Form2.h"
+#include "Speech.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ bool Magnifier::eventFilter(QObject* watched, QEvent* event) {
             const QPoint step = ArrowStep(key);
             if (step.isNull()) return false;  // Escape and the rest: the window's own
             MoveTo(pixel_ + step);
+            Say(PlaceWords(pixel_, form2_.Picture1->ColorAt(WidgetPosition(pixel_))));
             return true;
         }
         default:

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Clipboard.h"
+#include "Speech.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -131,6 +132,7 @@ void TextField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (copy && echoMode() == QLineEdit::Normal) Say(QStringLiteral("скопировано: ") + selectedText());
     if (event->matches(QKeySequence::Paste)) {
         PasteFrom(QClipboard::Clipboard);
         event->accept();
@@ -190,6 +192,18 @@ void TextField::contextMenuEvent(QContextMenuEvent* event) {
 void TextField::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
     if (!event->isAutoRepeat()) emit KeyUp(event->key());
+}
+
+// A screen reader reads the field with its selection when the focus arrives; the selection's own
+// events around the focus change would have it read twice, or say "nothing selected" on leaving.
+void TextField::focusInEvent(QFocusEvent* event) {
+    const QuietFocusChange quiet(this);
+    QLineEdit::focusInEvent(event);
+}
+
+void TextField::focusOutEvent(QFocusEvent* event) {
+    const QuietFocusChange quiet(this);
+    QLineEdit::focusOutEvent(event);
 }
 
 void TextField::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,0 +1,213 @@
+#!/usr/bin/python3
+# What the real Orca says, step by step, while the program is walked by keys alone: the value
+# fields read whole and once, a slider step told by its level, the swatch grid cell by cell, a
+# pick from every view, the palette's and the capture window's nudges, a typed value, the copies,
+# the font chooser's bold box and colour box, and the sample window's colours.
+# Run inside orca/session.sh, which sets DISPLAY and ORCA_DEBUG (Orca's log: its "SPEECH OUTPUT"
+# lines are what it sent to speech). Usage: orca_walk.py PROGRAM
+import os
+import re
+import subprocess
+import sys
+import time
+
+program = sys.argv[1]
+log_path = os.environ["ORCA_DEBUG"]
+failures = []
+HEX = re.compile(r"\b[0-9A-F]{6}\b")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\{.*\}|\[.*\])?\s*$")
+
+
+def check(ok, what, said=None):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if said is not None:
+        print("     heard:", said, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def log_size():
+    return os.path.getsize(log_path)
+
+
+def heard_since(offset):
+    """What Orca sent to speech since the offset, without its echo of the keys pressed (a voice
+    part that starts with a space), and the lines it could not speak."""
+    with open(log_path, "rb") as log:
+        log.seek(offset)
+        text = log.read().decode("utf-8", "replace")
+    said, bad = [], []
+    for line in text.splitlines():
+        if "bad content sent to speak()" in line:
+            bad.append(line.split("speak(): ", 1)[1])
+            continue
+        found = SPOKEN.search(line)
+        if found and not found.group(1).startswith(" "):
+            said.append(found.group(1))
+    return said, bad
+
+
+def settle(limit=8.0):
+    """Waits until Orca's log has been quiet for 0.8 s."""
+    start = time.time()
+    size, changed = log_size(), time.time()
+    while time.time() - start < limit:
+        time.sleep(0.05)
+        now = log_size()
+        if now != size:
+            size, changed = now, time.time()
+        elif time.time() - changed >= 0.8:
+            return
+
+
+unspeakable = []
+
+
+def press(*keys):
+    """Presses the keys one after another, each heard out; what Orca said after the last one.
+    What Orca could not speak is kept (the toolkit's own combo box sends some)."""
+    said = []
+    for key in keys:
+        offset = log_size()
+        subprocess.run(["xdotool", "key", key], check=True)
+        settle()
+        said, bad = heard_since(offset)
+        unspeakable.extend((key, b) for b in bad)
+    return said
+
+
+def type_text(text):
+    for letter in text:
+        subprocess.run(["xdotool", "key", letter], check=True)
+        time.sleep(0.3)
+    settle()
+
+
+def press_until(key, wanted, most=20):
+    """Presses the key until Orca says something that starts with wanted."""
+    for _ in range(most):
+        said = press(key)
+        if any(s.startswith(wanted) for s in said):
+            return said
+    check(False, "reached " + wanted + " by " + key)
+    return []
+
+
+def exactly_once(said, words):
+    return sum(s.count(words) for s in said) == 1
+
+
+subprocess.run(["xdotool", "mousemove", "1200", "750"], check=True)  # over the bare desktop
+offset = log_size()
+app = subprocess.Popen([program])
+started = time.time()
+while time.time() - started < 30 and not any(
+        s.startswith("Десятичное значение") for s in heard_since(offset)[0]):
+    time.sleep(0.2)
+settle()
+said, _ = heard_since(offset)
+print("start:", said)
+
+# The value fields: each read with its label, its whole value, once.
+check("Десятичное значение текст." in said and exactly_once(said, "5275647"),
+      "the decimal field read whole with its label", said)
+for label, value in (("яркость", "0"), ("синий", "80"), ("зелёный", "127"), ("красный", "255")):
+    said = press("shift+Tab")
+    fields = [s for s in said if not s.endswith("панель.") and not s.startswith("Яркость,")]
+    check(fields == ["Уровень: " + label + " текст.", value + " выделен."],
+          "level field " + label + " reads " + value, said)
+
+# A slider's step says its level only.
+said = press_until("shift+Tab", "Ползунок: красный")
+check("Ползунок: красный бегунок 255." in said, "the red slider reads its level", said)
+said = press("Down")
+check(said == ["254"], "a slider step says the level alone", said)
+press("Up")
+
+# The swatch grid: every move says one cell, whichever way; Space says the picked colour.
+said = press("shift+Tab")
+check("coral FF7F50." in said and "таблица с 140 строками 1 столбец" in said,
+      "the grid opens on the picked colour's cell", said)
+for key, cell in (("Right", "mediumseagreen 3CB371."), ("Down", "salmon FA8072."),
+                  ("Up", "mediumseagreen 3CB371.")):
+    said = press(key)
+    check(said and said[0] == cell and len([s for s in said if HEX.search(s)]) == 1,
+          key + " in the grid says the one cell " + cell, said)
+said = press("space")
+check(said == ["3CB371, светлое зелёное море"], "a grid pick says the colour", said)
+
+# The name list: an arrow picks, and the colour is said. (The view switches are one Tab stop;
+# the arrows choose among them.)
+press_until("shift+Tab", "Вид отображения")
+press_until("Left", "текстовый", most=3)
+press("space")
+said = press_until("Tab", "Названия цветов")
+said = press("Down")
+words = [s for s in said if re.match(r"^[0-9A-F]{6}, ", s)]
+check(len(words) == 1, "a list pick says the colour once", said)
+
+# The palette: every nudge says the place and the colour there; Space says the pick.
+press_until("shift+Tab", "Вид отображения")
+press_until("Right", "Палитра", most=3)
+press("space")
+said = press("Tab")
+check(any(s.startswith("Точка 120, 41: 009FDA.") for s in said),
+      "the palette tells its cross-hair and its keys", said)
+for key, place in (("Right", "121, 41: 009CD8"), ("shift+Down", "121, 51: 007CAC")):
+    said = press(key)
+    check(said == [place], key + " in the palette says " + place, said)
+said = press("space")
+check(said == ["007CAC"], "a palette pick says the colour", said)
+
+# Copies by key, confirmed; a typed value applied says the new colour.
+press_until("Tab", "Шестнадцатеричное значение")
+press("End")
+said = press("ctrl+c")
+check(said == ["скопировано: 007CAC"], "Ctrl+C in the hex field confirmed", said)
+press("ctrl+a")
+type_text("ffd700")
+said = press("Return")
+check(exactly_once(said, "FFD700, золотистый"), "a typed value says the new colour once", said)
+said = press("Tab", "Tab")
+check(said == ["Название цвета только для чтения текст.", "gold выделен."],
+      "the web name field read whole", said)
+
+# The font chooser: the bold box by its own name, the colour box with its value.
+press_until("Tab", "Шрифт нажимаемая кнопка")
+said = press("Return")
+check("Шрифт диалог." in said, "the font chooser opens", said)
+said = press_until("Tab", "Полужирный")
+check(said and said[-1].startswith("Полужирный кнопка-флажок") and
+      not any("Начертание" in s for s in said), "the bold box says its own name", said)
+said = press_until("Tab", "Цвет:")
+check("Чёрный." in said, "the colour box says its colour", said)
+said = press("Down")
+check(len(said) == 1 and said[0] != "Чёрный", "a colour chosen by key is said", said)
+said = press("Escape")
+check("Пигмик рамка." in said, "Escape returns to the main window", said)
+
+# The capture window: every nudge says the place and the colour; Space picks.
+press_until("Tab", "Захват нажимаемая кнопка")
+said = press("Return")
+check(any(s.startswith("Захват цвета с экрана") for s in said), "the capture window speaks",
+      said)
+for key, place in (("Right", "1201, 750: 123456"), ("shift+Up", "1201, 740: 123456")):
+    said = press(key)
+    check(said == [place], key + " in the capture window says " + place, said)
+said = press("space")
+check("Цвет 123456." in said, "a capture pick says the colour", said)
+
+# The sample window, when it has the focus, says its colours.
+said = press("alt+Tab")
+check("Текст 000000, чёрный; фон 123456." in said, "the sample says its colours", said)
+
+# Orca could speak everything the program's own windows sent; the font chooser's combo boxes
+# are the toolkit's own, whose name change and missing value Orca logs as unspeakable.
+ours = [(key, bad) for key, bad in unspeakable if "combo box" not in bad and bad != "'None'"]
+check(not ours, "nothing sent that Orca cannot speak", ours)
+
+app.terminate()
+app.wait(10)
+print("walk took %.0f s" % (time.time() - started))
+print("failures:", len(failures))
+sys.exit(1 if failures else 0)
