@@ -72,11 +72,13 @@ FontChooser::FontChooser(const FontRequest& request, QWidget* parent) : QDialog(
     Face->addItems(QFontDatabase::families());
     Face->setCurrentText(request.Font.FaceName);
     Face->setMinimumContentsLength(24);
+    QuietOnFocus(Face, Face->lineEdit());
 
     Size = new QComboBox(this);
     Size->setObjectName(QStringLiteral("Size"));
     Size->setEditable(true);
     Size->setInsertPolicy(QComboBox::NoInsert);
+    QuietOnFocus(Size, Size->lineEdit());
     for (int points : kStandardSizes) Size->addItem(QString::number(points));
     double points = request.PointSize / 10.0;
     if (request.PointSize <= 0 && request.Font.Height != 0) {
@@ -141,7 +143,8 @@ FontChooser::FontChooser(const FontRequest& request, QWidget* parent) : QDialog(
     form->addRow(QString(), Italic);
     // The row's caption heads both style boxes; as the bold box's label a reader would call that
     // box "Начертание:" instead of "Полужирный".
-    if (auto* caption = qobject_cast<QLabel*>(form->labelForField(Bold))) caption->setBuddy(nullptr);
+    if (auto* caption = qobject_cast<QLabel*>(form->labelForField(Bold)))
+        caption->setBuddy(nullptr);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Effects);

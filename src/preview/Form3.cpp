@@ -212,9 +212,11 @@ void Form3::SetText1ForeColor(ColorValue color) {
 
 // A screen reader reads the sample's description with the sample when it takes the focus.
 void Form3::TellColours() {
-    const QString told = QStringLiteral("Текст ") + ColourWords(Text1ForeColor()) +
-                         QStringLiteral("; фон ") + ColourWords(text1Back_);
-    if (Text1->accessibleDescription() != told) Text1->setAccessibleDescription(told);
+    const std::pair<ColorValue, ColorValue> colours{Text1ForeColor(), text1Back_};
+    if (colours == toldColours_ && !Text1->accessibleDescription().isEmpty()) return;
+    toldColours_ = colours;
+    Text1->setAccessibleDescription(QStringLiteral("Текст ") + ColourWords(colours.first) +
+                                    QStringLiteral("; фон ") + ColourWords(colours.second));
 }
 void Form3::SetText2BackColor(ColorValue color) {
     SetBackColor(Text2, text2Back_, color);

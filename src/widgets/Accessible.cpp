@@ -94,7 +94,8 @@ class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
   public:
-    explicit FieldAccessible(TextField* field) : QAccessibleWidget(field, QAccessible::EditableText) {
+    explicit FieldAccessible(TextField* field)
+        : QAccessibleWidget(field, QAccessible::EditableText) {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
         addControllingSignal(QStringLiteral("returnPressed()"));
     }

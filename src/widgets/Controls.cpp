@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 QRect TwipsRect(int left, int top, int width, int height) {
@@ -107,6 +108,8 @@ void TextField::SetText(const QString& text) {
         return;
     }
     const QSignalBlocker blocker(this);
+    std::optional<QuietField> quiet;
+    if (hasFocus()) quiet.emplace(this);  // the refresh says the colour whole
     setText(text);
 }
 
@@ -132,7 +135,8 @@ void TextField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (copy && echoMode() == QLineEdit::Normal) Say(QStringLiteral("скопировано: ") + selectedText());
+    if (copy && echoMode() == QLineEdit::Normal)
+        Say(QStringLiteral("скопировано: ") + selectedText());
     if (event->matches(QKeySequence::Paste)) {
         PasteFrom(QClipboard::Clipboard);
         event->accept();
@@ -197,12 +201,12 @@ void TextField::keyReleaseEvent(QKeyEvent* event) {
 // A screen reader reads the field with its selection when the focus arrives; the selection's own
 // events around the focus change would have it read twice, or say "nothing selected" on leaving.
 void TextField::focusInEvent(QFocusEvent* event) {
-    const QuietFocusChange quiet(this);
+    const QuietField quiet(this);
     QLineEdit::focusInEvent(event);
 }
 
 void TextField::focusOutEvent(QFocusEvent* event) {
-    const QuietFocusChange quiet(this);
+    const QuietField quiet(this);
     QLineEdit::focusOutEvent(event);
 }
 

@@ -42,8 +42,8 @@ void SendDescriptionChange(QAccessibleInterface* face, const QString& words) {
     QDBusConnection bus(QStringLiteral("a11y"));
     if (!bus.isConnected()) return;
     const QString path = QLatin1String(kObjectPath) + QString::number(QAccessible::uniqueId(face));
-    QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
-                                                     QStringLiteral("PropertyChange"));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
     QDBusArgument application;
     application.beginStructure();
     application << bus.baseService()
@@ -66,14 +66,16 @@ void Flush() {
     if (QAccessibleInterface* face = FocusedObject()) SendDescriptionChange(face, words);
 }
 
-// QuietFocusChange's filter of the toolkit's accessibility events.
+// QuietField's filter of the toolkit's accessibility events.
 QObject* quietField = nullptr;
 QAccessible::UpdateHandler passOn = nullptr;
 
 void HoldFieldEvents(QAccessibleEvent* event) {
     const QAccessible::Event type = event->type();
     if (event->object() == quietField &&
-        (type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved)) {
+        (type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved ||
+         type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
+         type == QAccessible::TextUpdated)) {
         return;
     }
     // Everything else goes on as if this filter were not there.
@@ -81,6 +83,24 @@ void HoldFieldEvents(QAccessibleEvent* event) {
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(HoldFieldEvents);
 }
+
+class FocusQuieter : public QObject {
+  public:
+    FocusQuieter(QWidget* control, QWidget* field) : QObject(control), field_(field) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (handling_ || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
+            return false;
+        handling_ = true;
+        const QuietField quiet(field_);
+        const bool done = watched->event(event);
+        handling_ = false;
+        return done;
+    }
+
+  private:
+    QWidget* field_;
+    bool handling_ = false;
+};
 
 QString Hex(ColorValue colour) {
     return QString::fromStdString(HexPart(GetRed(colour)) + HexPart(GetGreen(colour)) +
@@ -119,18 +139,22 @@ HoldSpeech::~HoldSpeech() {
     --holds;
 }
 
-QuietFocusChange::QuietFocusChange(QWidget* field) {
+QuietField::QuietField(QWidget* field) {
     if (quietField) return;  // already held, by the change this one is part of
     holds_ = true;
     quietField = field;
     passOn = QAccessible::installUpdateHandler(HoldFieldEvents);
 }
 
-QuietFocusChange::~QuietFocusChange() {
+QuietField::~QuietField() {
     if (!holds_) return;
     quietField = nullptr;
     QAccessible::installUpdateHandler(passOn);
     passOn = nullptr;
+}
+
+void QuietOnFocus(QWidget* control, QWidget* field) {
+    control->installEventFilter(new FocusQuieter(control, field));
 }
 
 void SetSpeechListener(std::function<void(const QString&)> listener) {

@@ -35,20 +35,26 @@ class HoldSpeech {
     HoldSpeech& operator=(const HoldSpeech&) = delete;
 };
 
-// Holds back the text-selection and caret events a line edit makes while its focus comes or
-// goes: the select-all on Tab comes before the focus itself, and a reader would read the field
+// Holds back the text, selection and caret events of a line edit while it lives. Around a focus
+// change: the select-all on Tab comes before the focus itself, and a reader would read the field
 // once for the selection and again for the focus; the deselection on leaving would be read as
-// "nothing selected" over the next control.
-class QuietFocusChange {
+// "nothing selected" over the next control. Around a refresh that rewrites the focused field:
+// the new colour is said whole (Say), and the rewritten text would be read before it.
+class QuietField {
   public:
-    explicit QuietFocusChange(QWidget* field);
-    ~QuietFocusChange();
-    QuietFocusChange(const QuietFocusChange&) = delete;
-    QuietFocusChange& operator=(const QuietFocusChange&) = delete;
+    explicit QuietField(QWidget* field);
+    ~QuietField();
+    QuietField(const QuietField&) = delete;
+    QuietField& operator=(const QuietField&) = delete;
 
   private:
     bool holds_ = false;  // false inside another one, which lets go
 };
+
+// A QuietField round the focus changes of a control that hands its focus events to a line edit of
+// its own (an editable combo box): its focus changes go out without the line edit's selection
+// events.
+void QuietOnFocus(QWidget* control, QWidget* field);
 
 // Tests hear what would be said here instead (an empty function restores the reader).
 void SetSpeechListener(std::function<void(const QString&)> listener);

@@ -14,7 +14,6 @@ import time
 program = sys.argv[1]
 log_path = os.environ["ORCA_DEBUG"]
 failures = []
-HEX = re.compile(r"\b[0-9A-F]{6}\b")
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\{.*\}|\[.*\])?\s*$")
 
 
@@ -128,11 +127,11 @@ press("Up")
 said = press("shift+Tab")
 check("coral FF7F50." in said and "таблица с 140 строками 1 столбец" in said,
       "the grid opens on the picked colour's cell", said)
-for key, cell in (("Right", "mediumseagreen 3CB371."), ("Down", "salmon FA8072."),
-                  ("Up", "mediumseagreen 3CB371.")):
+for key, cell in (("Right", ["mediumseagreen 3CB371.", "светлое зелёное море."]),
+                  ("Down", ["salmon FA8072.", "лосось."]),
+                  ("Up", ["mediumseagreen 3CB371.", "светлое зелёное море."])):
     said = press(key)
-    check(said and said[0] == cell and len([s for s in said if HEX.search(s)]) == 1,
-          key + " in the grid says the one cell " + cell, said)
+    check(said == cell, key + " in the grid says the one cell " + cell[0], said)
 said = press("space")
 check(said == ["3CB371, светлое зелёное море"], "a grid pick says the colour", said)
 
@@ -167,7 +166,7 @@ check(said == ["скопировано: 007CAC"], "Ctrl+C in the hex field confi
 press("ctrl+a")
 type_text("ffd700")
 said = press("Return")
-check(exactly_once(said, "FFD700, золотистый"), "a typed value says the new colour once", said)
+check(said == ["FFD700, золотистый"], "a typed value says the new colour once", said)
 said = press("Tab", "Tab")
 check(said == ["Название цвета только для чтения текст.", "gold выделен."],
       "the web name field read whole", said)
@@ -176,6 +175,8 @@ check(said == ["Название цвета только для чтения т�
 press_until("Tab", "Шрифт нажимаемая кнопка")
 said = press("Return")
 check("Шрифт диалог." in said, "the font chooser opens", said)
+said = press("Tab")
+check(said == ["Размер: редактируемое поле со списком.", "10."], "the size box read once", said)
 said = press_until("Tab", "Полужирный")
 check(said and said[-1].startswith("Полужирный кнопка-флажок") and
       not any("Начертание" in s for s in said), "the bold box says its own name", said)
@@ -189,8 +190,8 @@ check("Пигмик рамка." in said, "Escape returns to the main window", s
 # The capture window: every nudge says the place and the colour; Space picks.
 press_until("Tab", "Захват нажимаемая кнопка")
 said = press("Return")
-check(any(s.startswith("Захват цвета с экрана") for s in said), "the capture window speaks",
-      said)
+check("Захват цвета с экрана рамка." in said and any(s.startswith("Стрелки — сдвинуть") for s in said),
+      "the capture window tells its keys", said)
 for key, place in (("Right", "1201, 750: 123456"), ("shift+Up", "1201, 740: 123456")):
     said = press(key)
     check(said == [place], key + " in the capture window says " + place, said)
