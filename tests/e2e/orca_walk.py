@@ -62,6 +62,9 @@ def settle(limit=8.0):
 unspeakable = []
 
 
+transcript = []
+
+
 def press(*keys):
     """Presses the keys one after another, each heard out; what Orca said after the last one.
     What Orca could not speak is kept (the toolkit's own combo box sends some)."""
@@ -72,14 +75,14 @@ def press(*keys):
         settle()
         said, bad = heard_since(offset)
         unspeakable.extend((key, b) for b in bad)
+        transcript.extend(said)
     return said
 
 
 def type_text(text):
     for letter in text:
-        subprocess.run(["xdotool", "key", letter], check=True)
-        time.sleep(0.3)
-    settle()
+        said = press(letter)
+    return said
 
 
 def press_until(key, wanted, most=20):
@@ -105,11 +108,18 @@ while time.time() - started < 30 and not any(
     time.sleep(0.2)
 settle()
 said, _ = heard_since(offset)
-print("start:", said)
+transcript.extend(said)
 
-# The value fields: each read with its label, its whole value, once.
+# The value fields: each read with its label, its whole value, once; a copy by key confirmed.
 check("Десятичное значение текст." in said and exactly_once(said, "5275647"),
       "the decimal field read whole with its label", said)
+said = press("Tab")
+check(said == ["Шестнадцатеричное значение текст.", "FF7F50 выделен."],
+      "the hex field read whole with its label", said)
+press("End")
+said = press("ctrl+c")
+check(said == ["скопировано: FF7F50"], "Ctrl+C with nothing selected confirmed", said)
+press("shift+Tab")
 for label, value in (("яркость", "0"), ("синий", "80"), ("зелёный", "127"), ("красный", "255")):
     said = press("shift+Tab")
     fields = [s for s in said if not s.endswith("панель.") and not s.startswith("Яркость,")]
@@ -163,7 +173,9 @@ press_until("Tab", "Шестнадцатеричное значение")
 press("End")
 said = press("ctrl+c")
 check(said == ["скопировано: 007CAC"], "Ctrl+C in the hex field confirmed", said)
-press("ctrl+a")
+time.sleep(1.2)  # the "Ok" flash ends and gives the field its value back
+said = press("ctrl+a")
+check(said == ["выделен весь документ"], "Ctrl+A selects the value", said)
 type_text("ffd700")
 said = press("Return")
 check(said == ["FFD700, золотистый"], "a typed value says the new colour once", said)
@@ -206,6 +218,15 @@ check("Текст 000000, чёрный; фон 123456." in said, "the sample say
 # are the toolkit's own, whose name change and missing value Orca logs as unspeakable.
 ours = [(key, bad) for key, bad in unspeakable if "combo box" not in bad and bad != "'None'"]
 check(not ours, "nothing sent that Orca cannot speak", ours)
+
+# Every quote of Orca's words in the README's section on screen readers was heard in this walk.
+readme = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md"),
+              encoding="utf-8").read()
+section = readme.split("### Keyboard and screen readers", 1)[1].split("\n### ", 1)[0]
+heard = " ".join(transcript)
+for quote in re.findall(r"«(.+?)»", section, re.S):
+    quote = " ".join(quote.split())
+    check(quote in heard, "the README's «" + quote + "» was heard")
 
 app.terminate()
 app.wait(10)
