@@ -85,5 +85,5 @@ void AnnounceColour(Form1& f) {
     f.setAccessibleDescription(said);
     // The main window's description is heard only while the window itself has the focus; the
     // focused control says the colour too.
-    Say(ColourWords(f.ShownColor));
+    if (Listening()) Say(ColourWords(f.ShownColor));
 }

@@ -109,9 +109,12 @@ QString Hex(ColorValue colour) {
 
 }  // namespace
 
+bool Listening() {
+    return holds == 0 && (Listener() || QAccessible::isActive());
+}
+
 void Say(const QString& words) {
-    if (holds > 0 || words.isEmpty()) return;
-    if (!Listener() && !QAccessible::isActive()) return;
+    if (words.isEmpty() || !Listening()) return;
     pending = words;
     if (scheduled) return;
     scheduled = true;

@@ -19,6 +19,10 @@ class QWidget;
 // only; nothing happens while no screen reader listens, or while a HoldSpeech lives.
 void Say(const QString& words);
 
+// Whether Say would be heard now: a screen reader listens and no HoldSpeech lives. Lets a caller
+// skip making words that nobody would hear, as on every step of a drag.
+bool Listening();
+
 // A place in a picture and the colour there: "120, 42: 009FDB".
 QString PlaceWords(QPoint pixel, ColorValue colour);
 

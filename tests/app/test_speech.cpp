@@ -167,8 +167,10 @@ class SpeechTest : public QObject {
         QCOMPARE(Heard(), QStringList{QStringLiteral("два")});
         {
             const HoldSpeech hold;
+            QVERIFY(!Listening());
             Say(QStringLiteral("три"));
         }
+        QVERIFY(Listening());
         QVERIFY(Heard().isEmpty());
     }
 
