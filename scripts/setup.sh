@@ -13,6 +13,7 @@ packages=(
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-dbus python3-gi procps
     sway xwayland wayvnc pipewire xdg-desktop-portal xdg-desktop-portal-wlr
     xdg-desktop-portal-gtk grim slurp wl-clipboard qt6-wayland
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng python3-speechd locales
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -24,6 +25,14 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update -q
     $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The screen reader's walk (tests/e2e/test_orca_speech.sh) hears Orca in Russian, as a user of a
+# Russian program does.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"

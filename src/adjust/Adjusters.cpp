@@ -1,6 +1,7 @@
 #include "Adjusters.h"
 
 #include "Form1.h"
+#include "Speech.h"
 #include "TypedEntry.h"
 
 namespace {
@@ -20,6 +21,7 @@ Adjusters::Adjusters(Form1& form) : form_(form) {
 }
 
 void Adjusters::Slider1_Scroll(int index) {
+    const HoldSpeech levelOnly;  // the slider tells its own level at every step
     if (index == kBrightness && BrightnessReleased == 0) ApplyBrightness();
     form_.Cvet();
 }
@@ -40,6 +42,7 @@ void Adjusters::Slider1_MouseDown(int index) {
 }
 
 void Adjusters::Slider1_MouseUp(int index) {
+    Say(ColourWords(form_.ShownColor));  // once, where the drag ended
     if (index != kBrightness) return;
     form_.Slider1[kBrightness]->SetValue(0);
     BrightnessReleased = 1;

@@ -9,6 +9,7 @@
 #include "AuthorDetails.h"
 #include "Form1.h"
 #include "Form3.h"
+#include "Speech.h"
 #include "ViewKeys.h"
 
 namespace {
@@ -82,4 +83,7 @@ void AnnounceColour(Form1& f) {
         if (!name.isEmpty()) said += QStringLiteral(", ") + name;
     }
     f.setAccessibleDescription(said);
+    // The main window's description is heard only while the window itself has the focus; the
+    // focused control says the colour too.
+    if (Listening()) Say(ColourWords(f.ShownColor));
 }

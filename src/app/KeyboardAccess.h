@@ -8,6 +8,6 @@ class Form1;
 // Run once the controls are built, before the window is shown.
 void MakeKeyboardAccessible(Form1& form);
 
-// Puts the current colour (hexadecimal value and names) into the main window's description; a
-// screen reader hears the change.
+// Puts the current colour (hexadecimal value and names) into the main window's description, and
+// says it on the focused control ("FF7F50, коралл") unless a slider step holds speech back.
 void AnnounceColour(Form1& form);

@@ -4,6 +4,7 @@
 
 #include "Clipboard.h"
 #include "Form1.h"
+#include "Speech.h"
 #include "TypedEntry.h"
 
 namespace {
@@ -55,6 +56,7 @@ void ValueFields::Text2_DblClick(int index) {
     form_.Text2[index]->SetText(kFlashText);
     form_.Text2[index]->SetBackColor(kFlashBack);
     form_.Timer2->start();  // a second copy of the same field gets its full second
+    Say(QStringLiteral("скопировано: ") + text);
 }
 
 void ValueFields::Timer2_Timer() {

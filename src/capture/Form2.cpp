@@ -14,6 +14,7 @@
 #include "Controls.h"
 #include "Magnifier.h"
 #include "ScreenSnapshot.h"
+#include "Speech.h"
 #include "WindowSystem.h"
 #include "X11Display.h"
 
@@ -326,6 +327,7 @@ void Form2::KeyPressed(QKeyEvent* event) {
     if (step.isNull()) return event->ignore();
     event->accept();
     MoveTo(hotSpot_ + step);
+    Say(PlaceWords(hotSpot_, Picture1->ColorOf(hotSpot_)));
 }
 
 void Form2::Picture1_MouseDown(QPointF pos) {

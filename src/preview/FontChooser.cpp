@@ -16,6 +16,7 @@
 
 #include "Controls.h"
 #include "ReadNumber.h"
+#include "Speech.h"
 
 namespace {
 
@@ -71,11 +72,13 @@ FontChooser::FontChooser(const FontRequest& request, QWidget* parent) : QDialog(
     Face->addItems(QFontDatabase::families());
     Face->setCurrentText(request.Font.FaceName);
     Face->setMinimumContentsLength(24);
+    QuietOnFocus(Face, Face->lineEdit());
 
     Size = new QComboBox(this);
     Size->setObjectName(QStringLiteral("Size"));
     Size->setEditable(true);
     Size->setInsertPolicy(QComboBox::NoInsert);
+    QuietOnFocus(Size, Size->lineEdit());
     for (int points : kStandardSizes) Size->addItem(QString::number(points));
     double points = request.PointSize / 10.0;
     if (request.PointSize <= 0 && request.Font.Height != 0) {
@@ -138,6 +141,10 @@ FontChooser::FontChooser(const FontRequest& request, QWidget* parent) : QDialog(
     form->addRow(QStringLiteral("Размер:"), Size);
     form->addRow(QStringLiteral("Начертание:"), Bold);
     form->addRow(QString(), Italic);
+    // The row's caption heads both style boxes; as the bold box's label a reader would call that
+    // box "Начертание:" instead of "Полужирный".
+    if (auto* caption = qobject_cast<QLabel*>(form->labelForField(Bold)))
+        caption->setBuddy(nullptr);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Effects);
@@ -150,6 +157,12 @@ FontChooser::FontChooser(const FontRequest& request, QWidget* parent) : QDialog(
         connect(box, &QCheckBox::toggled, this, &FontChooser::UpdateSample);
     }
     connect(Colour, &QComboBox::currentIndexChanged, this, &FontChooser::UpdateSample);
+    // A reader takes the colour box's name from its caption, "Цвет:", and finds no value of a
+    // closed list box; the chosen colour is its description, and a choice by key is said.
+    const auto tellColour = [this] { Colour->setAccessibleDescription(Colour->currentText()); };
+    tellColour();
+    connect(Colour, &QComboBox::currentIndexChanged, this, tellColour);
+    connect(Colour, &QComboBox::activated, this, [this] { Say(Colour->currentText()); });
     UpdateSample();
 }
 

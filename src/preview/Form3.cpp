@@ -17,6 +17,7 @@
 #include "ContrastDisplay.h"
 #include "Controls.h"
 #include "PreviewGeometry.h"
+#include "Speech.h"
 #include "WindowSystem.h"
 
 namespace {
@@ -205,10 +206,21 @@ ColorValue Form3::Text2BackColor() const {
 }
 void Form3::SetText1BackColor(ColorValue color) {
     if (SetBackColor(Text1, text1Back_, color)) SampleChanged();
+    TellColours();
 }
 void Form3::SetText1ForeColor(ColorValue color) {
     SetRoleColor(Text1, QPalette::Text, color);
     SampleChanged();
+    TellColours();
+}
+
+// A screen reader reads the sample's description with the sample when it takes the focus.
+void Form3::TellColours() {
+    const std::pair<ColorValue, ColorValue> colours{Text1ForeColor(), text1Back_};
+    if (colours == toldColours_ && !Text1->accessibleDescription().isEmpty()) return;
+    toldColours_ = colours;
+    Text1->setAccessibleDescription(QStringLiteral("Текст ") + ColourWords(colours.first) +
+                                    QStringLiteral("; фон ") + ColourWords(colours.second));
 }
 void Form3::SetText2BackColor(ColorValue color) {
     SetBackColor(Text2, text2Back_, color);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "ColorValue.h"
 
@@ -96,6 +97,8 @@ class Form3 : public QWidget {
     bool HandToCompositor(bool resize);
     bool SetText1Font(const QFont& font);
     static bool SetBackColor(QTextEdit* field, ColorValue& stored, ColorValue color);
+    void TellColours();  // the sample's colours in its accessible description
+    std::pair<ColorValue, ColorValue> toldColours_{};  // text and background last told
     static void FillBackground(QWidget* viewport, ColorValue color, const QPaintEvent& event);
 
     ColorValue text1Back_ = -1;  // none yet: the constructor sets both

@@ -13,6 +13,7 @@
 #include "Form1.h"
 #include "NamedSwatches.h"
 #include "PaletteImage.h"
+#include "Speech.h"
 
 namespace {
 
@@ -25,6 +26,11 @@ ColorValue CellValue(int cell) {
     return SwatchGrid::Cells()[static_cast<std::size_t>(cell)].value;
 }
 
+ColorValue PaletteAt(QPoint pixel) {
+    return PaletteImage::Pixels()[static_cast<std::size_t>(pixel.y() * PaletteImage::kWidth +
+                                                           pixel.x())];
+}
+
 // Cells are numbered down each column; a screen reader's table counts along each row.
 int CellOf(int row, int column) {
     return column * SwatchGrid::kRows + row;
@@ -34,6 +40,10 @@ int RowOf(int cell) {
 }
 int ColumnOf(int cell) {
     return cell / SwatchGrid::kRows;
+}
+// Where a cell comes reading the grid row by row.
+int ReadingIndex(int cell) {
+    return RowOf(cell) * SwatchGrid::kColumns + ColumnOf(cell);
 }
 
 }  // namespace
@@ -103,7 +113,9 @@ namespace {
 
 class SwatchCellAccessible;
 
-// The grid as a table of 7 rows and 20 columns.
+// The grid as a table of one cell a row, the cells in reading order. A reader reads a whole row
+// of a table each time the row changes; with the grid's 7 rows of 20 every Up or Down would read
+// twenty names. The description tells the layout instead.
 class SwatchGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
     SwatchGridAccessible(PictureBox* picture, SwatchKeys* keys, Form1* form)
@@ -139,9 +151,7 @@ class SwatchGridAccessible : public QAccessibleWidget, public QAccessibleTableIn
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override {
-        if (row < 0 || row >= SwatchGrid::kRows || column < 0 || column >= SwatchGrid::kColumns)
-            return nullptr;
-        return Cell(CellOf(row, column));
+        return column == 0 ? child(row) : nullptr;
     }
     int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
     QList<QAccessibleInterface*> selectedCells() const override {
@@ -155,8 +165,8 @@ class SwatchGridAccessible : public QAccessibleWidget, public QAccessibleTableIn
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return SwatchGrid::kColumns; }
-    int rowCount() const override { return SwatchGrid::kRows; }
+    int columnCount() const override { return 1; }
+    int rowCount() const override { return SwatchGrid::kCells; }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -228,8 +238,8 @@ class SwatchCellAccessible : public QAccessibleInterface,
     bool isSelected() const override { return grid_->IsPicked(cell_); }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return ColumnOf(cell_); }
-    int rowIndex() const override { return RowOf(cell_); }
+    int columnIndex() const override { return 0; }
+    int rowIndex() const override { return ReadingIndex(cell_); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return grid_; }
@@ -267,8 +277,7 @@ QAccessibleInterface* SwatchGridAccessible::Cell(int cell) const {
 
 int SwatchGridAccessible::indexOfChild(const QAccessibleInterface* child) const {
     if (!child || child->parent() != this) return -1;
-    const int cell = static_cast<const SwatchCellAccessible*>(child)->Number();
-    return RowOf(cell) * SwatchGrid::kColumns + ColumnOf(cell);
+    return ReadingIndex(static_cast<const SwatchCellAccessible*>(child)->Number());
 }
 
 QAccessibleInterface* SwatchGridAccessible::childAt(int x, int y) const {
@@ -277,6 +286,22 @@ QAccessibleInterface* SwatchGridAccessible::childAt(int x, int y) const {
     const int cell = SwatchGrid::CellAt(local.x(), local.y());
     return cell < 0 ? nullptr : Cell(cell);
 }
+
+// The palette tells the place of its cross-hair and the colour there in its description, read
+// as it is asked for: a description set on the widget would send the toolkit's change event,
+// which a reader cannot speak, at every step; the step is said instead (Say).
+class PaletteAccessible : public QAccessibleWidget {
+  public:
+    PaletteAccessible(PictureBox* picture, const PaletteKeys* keys)
+        : QAccessibleWidget(picture, QAccessible::Border), keys_(keys) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description) return keys_->Description();
+        return QAccessibleWidget::text(t);
+    }
+
+  private:
+    const PaletteKeys* keys_;
+};
 
 QString Instructions(const char* what) {
     return QString::fromUtf8(what) +
@@ -318,7 +343,7 @@ bool PictureKeys::eventFilter(QObject* /*watched*/, QEvent* event) {
 
 SwatchKeys::SwatchKeys(Form1& form) : PictureKeys(form, form.Picture3) {
     PictureBox* picture = picture_;
-    picture->setAccessibleDescription(Instructions("Набор цветов"));
+    picture->setAccessibleDescription(Instructions("Набор цветов, 7 рядов по 20"));
     static const bool factory = [] {
         AddAccessibleFactory([](QObject* object) -> QAccessibleInterface* {
             auto* keys = object->findChild<SwatchKeys*>(QString(), Qt::FindDirectChildrenOnly);
@@ -360,7 +385,7 @@ void SwatchKeys::Announce() {
     PictureBox* picture = form_.Picture3;
     if (!picture->hasFocus()) return;
     QAccessibleEvent event(picture, QAccessible::Focus);
-    event.setChild(RowOf(focusCell_) * SwatchGrid::kColumns + ColumnOf(focusCell_));
+    event.setChild(ReadingIndex(focusCell_));
     QAccessible::updateAccessibility(&event);
 }
 
@@ -427,20 +452,30 @@ bool SwatchKeys::Move(const QKeyEvent& key) {
 }
 
 PaletteKeys::PaletteKeys(Form1& form) : PictureKeys(form, form.Picture2) {
+    static const bool factory = [] {
+        AddAccessibleFactory([](QObject* object) -> QAccessibleInterface* {
+            auto* keys = object->findChild<PaletteKeys*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!keys) return nullptr;
+            return new PaletteAccessible(static_cast<PictureBox*>(object), keys);
+        });
+        return true;
+    }();
+    (void)factory;
+    ForgetAccessible(picture_);
     SetPosition(QPoint(PaletteImage::kWidth / 2, PaletteImage::kHeight / 2));
+}
+
+QString PaletteKeys::Description() const {
+    // Read from the palette's table, so that the picture is not made before it is shown.
+    return QStringLiteral("Точка ") + PlaceWords(position_, PaletteAt(position_)) +
+           QStringLiteral(". ") + Instructions("Палитра") +
+           QStringLiteral(", с Shift — на десять точек");
 }
 
 void PaletteKeys::SetPosition(QPoint pixel) {
     position_ = QPoint(std::clamp(pixel.x(), 0, PaletteImage::kWidth - 1),
                        std::clamp(pixel.y(), 0, PaletteImage::kHeight - 1));
     mark_->Cross(position_);
-    // The description is what the reader says about the palette: the place and its colour,
-    // read from the palette's table, so that the picture is not made before it is shown.
-    const ColorValue under = PaletteImage::Pixels()[static_cast<std::size_t>(
-        position_.y() * PaletteImage::kWidth + position_.x())];
-    form_.Picture2->setAccessibleDescription(
-        QStringLiteral("Точка %1, %2: %3. ").arg(position_.x()).arg(position_.y()).arg(Hex(under)) +
-        Instructions("Палитра") + QStringLiteral(", с Shift — на десять точек"));
 }
 
 void PaletteKeys::Pick() {
@@ -456,5 +491,6 @@ bool PaletteKeys::Move(const QKeyEvent& key) {
     const QPoint step = ArrowStep(key);
     if (step.isNull()) return false;
     SetPosition(position_ + step);
+    Say(PlaceWords(position_, PaletteAt(position_)));
     return true;
 }

@@ -65,6 +65,9 @@ class PaletteKeys : public PictureKeys {
     void SetPosition(QPoint pixel);
     void Pick() override;  // as a press on that pixel
 
+    // What a screen reader reads about the palette: the place, its colour, the keys.
+    QString Description() const;
+
   protected:
     void Pressed(const QMouseEvent& press) override;
     bool Move(const QKeyEvent& key) override;

@@ -1,6 +1,7 @@
 #include "Accessible.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextDocument>
@@ -78,6 +79,106 @@ class SliderAccessible : public QAccessibleWidget, public QAccessibleValueInterf
     }
 };
 
+// The text has one look throughout: one run of attributes from its first character to its end.
+// (An empty run at each offset, as the toolkit's own line edit answers, makes a reader that
+// joins the runs stop one character short: "FF7F5" for FF7F50, nothing for "0".)
+QString WholeRun(int length, int* start, int* end) {
+    *start = 0;
+    *end = length;
+    return {};
+}
+
+// A value field: its text read whole, its caret and selection, and editing where the field is
+// not read-only.
+class FieldAccessible : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
+  public:
+    explicit FieldAccessible(TextField* field)
+        : QAccessibleWidget(field, QAccessible::EditableText) {
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && !field()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = field()->isReadOnly();
+        s.editable = !field()->isReadOnly();
+        s.selectableText = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return field()->text();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value && !field()->isReadOnly()) {
+            field()->setText(text);
+            return;
+        }
+        QAccessibleWidget::setText(t, text);
+    }
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0 || !field()->hasSelectedText()) return;
+        *start = field()->selectionStart();
+        *end = *start + static_cast<int>(field()->selectedText().size());
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0) field()->deselect();
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index != 0) return;
+        field()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int start, int end) const override {
+        return field()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(field()->text().size()); }
+    QRect characterRect(int offset) const override {
+        // Measured as the field lays out its one line: centred in the room inside its margins.
+        const QString text = field()->text();
+        if (offset < 0 || offset >= text.size()) return {};
+        const QFontMetrics metrics(field()->font());
+        const QRect room = field()->contentsRect().marginsRemoved(field()->textMargins());
+        const int left = room.left() + (room.width() - metrics.horizontalAdvance(text)) / 2 +
+                         metrics.horizontalAdvance(text.left(offset));
+        const QRect local(left, room.top(), metrics.horizontalAdvance(text.at(offset)),
+                          room.height());
+        return QRect(field()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return field()->cursorPositionAt(field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        return WholeRun(characterCount(), start, end);
+    }
+
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (field()->isReadOnly()) return;
+        QString now = field()->text();
+        now.replace(start, end - start, text);
+        field()->setText(now);
+    }
+
+  private:
+    TextField* field() const { return static_cast<TextField*>(widget()); }
+};
+
 // A label's words, readable by character, word and line.
 class TextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
@@ -104,9 +205,8 @@ class TextAccessible : public QAccessibleWidget, public QAccessibleTextInterface
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return {};
+    QString attributes(int, int* start, int* end) const override {
+        return WholeRun(characterCount(), start, end);
     }
 
   private:
@@ -126,6 +226,7 @@ QAccessibleInterface* ProgramFactory(const QString& /*key*/, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
     if (auto* slider = qobject_cast<Slider*>(widget)) return new SliderAccessible(slider);
+    if (auto* field = qobject_cast<TextField*>(widget)) return new FieldAccessible(field);
     if (widget->property(kTextProperty).toBool()) {
         if (auto* label = qobject_cast<QLabel*>(widget)) return new TextAccessible(label);
     }

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Clipboard.h"
+#include "Speech.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 QRect TwipsRect(int left, int top, int width, int height) {
@@ -106,6 +108,8 @@ void TextField::SetText(const QString& text) {
         return;
     }
     const QSignalBlocker blocker(this);
+    std::optional<QuietField> quiet;
+    if (hasFocus()) quiet.emplace(this);  // the refresh says the colour whole
     setText(text);
 }
 
@@ -131,6 +135,8 @@ void TextField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (copy && echoMode() == QLineEdit::Normal)
+        Say(QStringLiteral("скопировано: ") + selectedText());
     if (event->matches(QKeySequence::Paste)) {
         PasteFrom(QClipboard::Clipboard);
         event->accept();
@@ -190,6 +196,18 @@ void TextField::contextMenuEvent(QContextMenuEvent* event) {
 void TextField::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
     if (!event->isAutoRepeat()) emit KeyUp(event->key());
+}
+
+// A screen reader reads the field with its selection when the focus arrives; the selection's own
+// events around the focus change would have it read twice, or say "nothing selected" on leaving.
+void TextField::focusInEvent(QFocusEvent* event) {
+    const QuietField quiet(this);
+    QLineEdit::focusInEvent(event);
+}
+
+void TextField::focusOutEvent(QFocusEvent* event) {
+    const QuietField quiet(this);
+    QLineEdit::focusOutEvent(event);
 }
 
 void TextField::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -48,7 +48,8 @@ class Slider : public QSlider {
     bool userMove_ = false;  // a user action has moved the position; its value change is next
 };
 
-// A single-line text field with the KeyUp and DblClick events.
+// A single-line text field with the KeyUp and DblClick events. A copy by key is confirmed to a
+// screen reader ("скопировано: …").
 class TextField : public QLineEdit {
     Q_OBJECT
   public:
@@ -67,6 +68,8 @@ class TextField : public QLineEdit {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     // Pastes with one question to the clipboard's owner (see ClipboardText).

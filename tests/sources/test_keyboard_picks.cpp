@@ -144,12 +144,14 @@ class KeyboardPicksTest : public QObject {
         QCOMPARE(grid->childCount(), 140);
         QAccessibleTableInterface* table = grid->tableInterface();
         QVERIFY(table);
-        QCOMPARE(table->rowCount(), SwatchGrid::kRows);
-        QCOMPARE(table->columnCount(), SwatchGrid::kColumns);
+        // One cell a row, in reading order: a reader reads one cell at every move.
+        QCOMPARE(table->rowCount(), SwatchGrid::kCells);
+        QCOMPARE(table->columnCount(), 1);
         QSet<QString> names;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            for (int column = 0; column < table->columnCount(); ++column) {
-                QAccessibleInterface* cell = table->cellAt(row, column);
+        for (int row = 0; row < SwatchGrid::kRows; ++row) {
+            for (int column = 0; column < SwatchGrid::kColumns; ++column) {
+                const int read = row * SwatchGrid::kColumns + column;
+                QAccessibleInterface* cell = table->cellAt(read, 0);
                 QVERIFY(cell);
                 const int number = column * SwatchGrid::kRows + row;
                 const QString name = cell->text(QAccessible::Name);
@@ -159,9 +161,9 @@ class KeyboardPicksTest : public QObject {
                 QVERIFY2(name.endsWith(QLatin1Char(' ') + hex), qPrintable(name));
                 QVERIFY2(name.size() > 7, qPrintable(name));  // a name before the value
                 QCOMPARE(cell->role(), QAccessible::Cell);
-                QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
-                QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
-                QCOMPARE(grid->indexOfChild(cell), row * SwatchGrid::kColumns + column);
+                QCOMPARE(cell->tableCellInterface()->rowIndex(), read);
+                QCOMPARE(cell->tableCellInterface()->columnIndex(), 0);
+                QCOMPARE(grid->indexOfChild(cell), read);
                 QCOMPARE(cell->state().selected, value == s.f.ShownColor);
                 names << name;
             }
@@ -225,8 +227,9 @@ class KeyboardPicksTest : public QObject {
         Press(byKey.f.Picture2, keys);
         const QPoint at = byKey.palette().Position();
         QCOMPARE(at, start + move);
-        QVERIFY(byKey.f.Picture2->accessibleDescription().contains(
-            QStringLiteral("%1, %2").arg(at.x()).arg(at.y())));
+        QVERIFY(QAccessible::queryAccessibleInterface(byKey.f.Picture2)
+                    ->text(QAccessible::Description)
+                    .contains(QStringLiteral("%1, %2").arg(at.x()).arg(at.y())));
         QCOMPARE(byKey.f.ShownColor, 5275647);  // moving picks nothing
         QTest::keyClick(byKey.f.Picture2, Qt::Key_Space);
         QTest::mouseClick(byMouse.f.Picture2, Qt::LeftButton, {},
@@ -250,7 +253,8 @@ class KeyboardPicksTest : public QObject {
         QFETCH(QPoint, pixel);
         Form1 f;
         f.Picture2->findChild<PaletteKeys*>()->SetPosition(pixel);
-        const QString description = f.Picture2->accessibleDescription();
+        const QString description =
+            QAccessible::queryAccessibleInterface(f.Picture2)->text(QAccessible::Description);
         const ColorValue shown = FromQColor(f.Picture2->Image().pixelColor(pixel));
         const QString told =
             QStringLiteral("Точка %1, %2: %3. ").arg(pixel.x()).arg(pixel.y()).arg(HexOf(shown));
