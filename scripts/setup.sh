@@ -13,6 +13,7 @@ packages=(
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-dbus python3-gi procps
     sway xwayland wayvnc pipewire xdg-desktop-portal xdg-desktop-portal-wlr
     xdg-desktop-portal-gtk grim slurp wl-clipboard qt6-wayland
+    gnome-shell mutter xdg-desktop-portal-gnome gir1.2-gtk-3.0
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,7 @@
 #include "PointerPosition.h"
 #include "ScreenCovers.h"
 #include "ScreenSnapshot.h"
+#include "StepAside.h"
 
 SnapshotPicture::SnapshotPicture(QWidget* parent) : QWidget(parent) {
     // Every pixel is painted here: the image, and the system window colour wherever no image
@@ -140,10 +141,12 @@ void Form2::Cancel() {
 }
 
 void Form2::BackToMainWindow() {
-    form1_.show();
-    form1_.activateWindow();
-    hide();
-    ReleaseSurface();
+    // The snapshot stays until the main window is back: its press is what lets the compositor
+    // restore a minimised main window.
+    ComeBack(form1_, true, [this] {
+        hide();
+        ReleaseSurface();
+    });
 }
 
 void Form2::ReleaseSurface() {
@@ -175,7 +178,7 @@ void Form2::closeEvent(QCloseEvent* event) {
     // would be left with no visible window, so this counts as a cancel. The main window's own
     // unload closes this window from code and is not affected.
     if (event->spontaneous() && isVisible()) {
-        form1_.show();
+        ComeBack(form1_, false);
         ReleaseSurface();
     }
     event->accept();

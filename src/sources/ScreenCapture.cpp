@@ -10,6 +10,7 @@
 #include "Clipboard.h"
 #include "Form1.h"
 #include "Form2.h"
+#include "StepAside.h"
 
 ScreenCapture::ScreenCapture(Form1& form1) : form1_(form1) {
     connect(form1_.Command4, &QPushButton::clicked, this, &ScreenCapture::Command4_Click);
@@ -23,7 +24,7 @@ ScreenCapture::ScreenCapture(Form1& form1) : form1_(form1) {
 }
 
 void ScreenCapture::Command4_Click() {
-    form1_.hide();
+    StepAside(form1_);
     form1_.Timer1->start();
     // Once the window system has been told to take the main window away.
     if (prepare_) QTimer::singleShot(0, this, prepare_);
@@ -54,12 +55,13 @@ void ScreenCapture::Answered(CaptureResult result) {
         form1_.Slider1[1]->SetValue(-GetGreen(*color));
         form1_.Slider1[2]->SetValue(-GetBlue(*color));
         form1_.Cvet();
-        form1_.show();
-        form1_.activateWindow();
+        ComeBack(form1_, true);
         return;
     }
-    // Back to the main window as it was, never a blank screen.
-    form1_.show();
-    const QString& why = std::get<NoCapture>(result).why;
-    if (!why.isEmpty() && TellUser) TellUser(why);
+    // Back to the main window as it was, never a blank screen; the message over it once it is back.
+    const QString why = std::get<NoCapture>(result).why;
+    QPointer<ScreenCapture> self(this);
+    ComeBack(form1_, false, [self, why] {
+        if (self && !why.isEmpty() && self->TellUser) self->TellUser(why);
+    });
 }
