@@ -5,14 +5,17 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
+#include "SwayPlaces.h"
 #include "WindowSystem.h"
 
 namespace {
 
 const char* const kMinimisedForCapture = "pigmikMinimisedForCapture";
+const char* const kSwayPlace = "pigmikSwayPlace";  // where sway showed it before a capture
 
 // How long a minimised window may wait for the compositor to restore it before it is shown
 // anew, its place lost: the compositor may refuse the activation (no recent press of ours).
@@ -87,12 +90,20 @@ void StepAside(QWidget& window) {
         window.showMinimized();
         return;
     }
+    // sway shows a window anew in the middle of the screen that has the pointer: where it was is
+    // noted here, and it is put back there.
+    if (const auto placed = sway_places::FloatingWindow(window.windowTitle()))
+        window.setProperty(kSwayPlace, placed->rect.topLeft());
     window.hide();
 }
 
 void ComeBack(QWidget& window, bool activate, std::function<void()> then) {
     if (!window.property(kMinimisedForCapture).toBool()) {
         window.show();
+        if (const QVariant place = window.property(kSwayPlace); place.isValid()) {
+            window.setProperty(kSwayPlace, QVariant());
+            sway_places::PutBack(window, place.toPoint());
+        }
         if (activate) window.activateWindow();
         if (then) then();
         return;

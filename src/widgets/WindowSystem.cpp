@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "SwayPlaces.h"
+
 bool WaylandSession() {
     if (CannotPlaceWindows()) return true;
     if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")) return true;
@@ -62,7 +64,11 @@ class TransientTie : public QObject {
         if (window_->isVisible()) window_->hide();
         window_->winId();
         window_->windowHandle()->setTransientParent(owner->windowHandle());
-        if (shown) window_->show();
+        if (shown) {
+            window_->show();
+            // sway puts every new floating window in the middle of the screen, on the owner.
+            sway_places::PlaceBeside(*window_, *owner);
+        }
         deleteLater();
     }
 
