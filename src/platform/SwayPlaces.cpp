@@ -189,9 +189,9 @@ void PlaceBeside(QWidget& window, QWidget& owner) {
 }
 
 std::optional<QPoint> Beside(QRect owner, QSize size, QRect output) {
-    const int x = std::clamp(owner.center().x() - size.width() / 2, output.left(),
+    const int x = std::clamp(owner.x() + (owner.width() - size.width()) / 2, output.left(),
                              std::max(output.left(), output.right() + 1 - size.width()));
-    const int y = std::clamp(owner.center().y() - size.height() / 2, output.top(),
+    const int y = std::clamp(owner.y() + (owner.height() - size.height()) / 2, output.top(),
                              std::max(output.top(), output.bottom() + 1 - size.height()));
     const QPoint candidates[] = {{x, owner.bottom() + 1},
                                  {x, owner.top() - size.height()},
