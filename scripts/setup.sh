@@ -14,6 +14,9 @@ packages=(
     sway xwayland wayvnc pipewire xdg-desktop-portal xdg-desktop-portal-wlr
     xdg-desktop-portal-gtk grim slurp wl-clipboard qt6-wayland
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng python3-speechd locales
+    gnome-shell mutter xdg-desktop-portal-gnome gir1.2-gtk-3.0
+    kwin-wayland xdg-desktop-portal-kde kwin-style-breeze qtwayland5 plasma-workspace
+    qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-org-kde-kirigami2
 )
 missing=()
 for p in "${packages[@]}"; do

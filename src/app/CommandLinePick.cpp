@@ -76,7 +76,12 @@ void Print(FILE* stream, const std::string& line) {
 class ScreenPick : public QObject {
   public:
     ScreenPick(ColorForm form, bool copy)
-        : form_(form), copy_(copy), form2_([this](const CaptureOutcome& o) { Ended(o); }) {}
+        : form_(form),
+          copy_(copy),
+          form2_([this](const CaptureOutcome& o, const std::function<void()>& dismiss) {
+              dismiss();
+              Ended(o);
+          }) {}
 
     void Start() {
         if (const std::function<void()> prepare = SessionCapturePreparation()) prepare();

@@ -118,7 +118,9 @@ void Form1::closeEvent(QCloseEvent* event) {
 Form2& Form1::CaptureWindow() {
     if (!form2_) {
         form2_ = std::make_unique<Form2>(
-            [this](const CaptureOutcome& outcome) { capture_->Ended(outcome); });
+            [this](const CaptureOutcome& outcome, const std::function<void()>& dismiss) {
+                capture_->Ended(outcome, dismiss);
+            });
     }
     return *form2_;
 }

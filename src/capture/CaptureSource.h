@@ -26,7 +26,10 @@ using CaptureReply = std::function<void(CaptureResult)>;
 // How a capture ended for whoever asked for it: the colour picked, or none (with the reason,
 // empty when the user changed their mind).
 using CaptureOutcome = std::variant<ColorValue, NoCapture>;
-using CaptureEnded = std::function<void(const CaptureOutcome&)>;
+// `dismiss` takes the capture windows away; the asker calls it once its own window is back (a
+// compositor lets a window come forward only on the word of the window pressed last).
+using CaptureEnded =
+    std::function<void(const CaptureOutcome& outcome, const std::function<void()>& dismiss)>;
 
 // Starts one capture and answers exactly once, now or later, on the user-interface thread.
 using CaptureSource = std::function<void(CaptureReply)>;

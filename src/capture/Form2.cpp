@@ -346,17 +346,25 @@ void Form2::Cancel() {
 void Form2::Leave(const CaptureOutcome& outcome) {
     // Whoever asked is answered while the windows are still up: the main window is back before
     // they go, so the program never stands without a window on screen.
-    if (ended_) ended_(outcome);
-    hide();
+    QPointer<Form2> self(this);
+    const std::function<void()> dismiss = [self] {
+        if (self) self->Dismiss();
+    };
+    if (ended_) {
+        ended_(outcome, dismiss);
+    } else {
+        dismiss();
+    }
+}
+
+void Form2::Dismiss() {
+    if (isVisible()) hide();
     DropOtherScreens();
     ReleaseSurface();
 }
 
 void Form2::ClosedFromOutside() {
-    if (ended_) ended_(NoCapture{});
-    if (isVisible()) hide();
-    DropOtherScreens();
-    ReleaseSurface();
+    Leave(NoCapture{});
 }
 
 void Form2::DropOtherScreens() {

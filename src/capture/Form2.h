@@ -121,6 +121,7 @@ class Form2 : public CaptureScreen {
     void FollowPointer();
     void Attach(CaptureScreen& window);
     void Leave(const CaptureOutcome& outcome);
+    void Dismiss();
     void ClosedFromOutside();
     void ReleaseSurface();
     void DropOtherScreens();

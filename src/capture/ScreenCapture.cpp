@@ -10,6 +10,7 @@
 #include "Clipboard.h"
 #include "Form1.h"
 #include "Form2.h"
+#include "StepAside.h"
 
 ScreenCapture::ScreenCapture(Form1& form1) : form1_(form1) {
     connect(form1_.Command4, &QPushButton::clicked, this, &ScreenCapture::Command4_Click);
@@ -23,7 +24,7 @@ ScreenCapture::ScreenCapture(Form1& form1) : form1_(form1) {
 }
 
 void ScreenCapture::Command4_Click() {
-    form1_.hide();
+    StepAside(form1_);
     form1_.Timer1->start();
     // Once the window system has been told to take the main window away.
     if (prepare_) QTimer::singleShot(0, this, prepare_);
@@ -51,20 +52,24 @@ void ScreenCapture::Answered(CaptureResult result) {
         return;
     }
     // A colour the compositor picked goes the way of a press on the snapshot.
-    if (const auto* color = std::get_if<ColorValue>(&result)) return Ended(*color);
-    Ended(std::get<NoCapture>(result));
+    if (const auto* color = std::get_if<ColorValue>(&result)) return Ended(*color, {});
+    Ended(std::get<NoCapture>(result), {});
 }
 
-void ScreenCapture::Ended(const CaptureOutcome& outcome) {
-    if (const auto* color = std::get_if<ColorValue>(&outcome)) {
+void ScreenCapture::Ended(const CaptureOutcome& outcome, const std::function<void()>& dismiss) {
+    const auto* color = std::get_if<ColorValue>(&outcome);
+    if (color) {
         form1_.Slider1[0]->SetValue(-GetRed(*color));
         form1_.Slider1[1]->SetValue(-GetGreen(*color));
         form1_.Slider1[2]->SetValue(-GetBlue(*color));
         form1_.Cvet();
     }
-    // Back to the main window, never a blank screen.
-    form1_.show();
-    form1_.activateWindow();
-    const auto* none = std::get_if<NoCapture>(&outcome);
-    if (none && !none->why.isEmpty() && TellUser) TellUser(none->why);
+    // Back to the main window where it was, never a blank screen: the capture windows go once
+    // it is back, and a reason is told over it then.
+    const QString why = color ? QString() : std::get<NoCapture>(outcome).why;
+    QPointer<ScreenCapture> self(this);
+    ComeBack(form1_, why.isEmpty(), [self, dismiss, why] {
+        if (dismiss) dismiss();
+        if (self && !why.isEmpty() && self->TellUser) self->TellUser(why);
+    });
 }

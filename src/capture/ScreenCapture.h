@@ -34,7 +34,8 @@ class ScreenCapture : public QObject {
 
     // The main window's end of every capture: the colour, if any, goes to the sliders and the
     // main window comes back; a reason is told.
-    void Ended(const CaptureOutcome& outcome);
+    // `dismiss` takes the capture windows away, once the main window is back.
+    void Ended(const CaptureOutcome& outcome, const std::function<void()>& dismiss);
 
     // A capture has been asked for and its answer has not come yet.
     bool Waiting() const { return waiting_; }

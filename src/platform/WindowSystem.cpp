@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "SwayPlaces.h"
+
 namespace {
 
 Desktop Decide() {
@@ -39,32 +41,60 @@ bool CannotPlaceWindows() {
 namespace {
 
 // Waits for the owner's first show. A compositor reads the parent when a window is mapped, and
-// the owner must be mapped itself by then, so a window already on screen is mapped anew.
+// the owner must be mapped itself by then, so a window already on screen is mapped anew. On
+// native Wayland the window waits off screen until the compositor has placed the owner and given
+// it the keyboard: one that places windows clear of each other (GNOME, Plasma) then puts it
+// beside the owner, where mapped earlier it may land on the owner.
 class TransientTie : public QObject {
   public:
     TransientTie(QWidget& window, QWidget& owner) : QObject(&owner), window_(&window) {
+        if (CannotPlaceWindows() && window.isVisible()) {
+            window.hide();
+            shown_ = true;
+        }
         owner.installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) return false;
-        watched->removeEventFilter(this);
-        auto* owner = static_cast<QWidget*>(watched);
-        QTimer::singleShot(0, this, [this, owner] {
-            if (!window_ || !owner->windowHandle()) return deleteLater();
-            const bool shown = window_->isVisible();
-            if (shown) window_->hide();
-            window_->winId();
-            window_->windowHandle()->setTransientParent(owner->windowHandle());
-            if (shown) window_->show();
-            deleteLater();
-        });
+        const bool waitForKeyboard = CannotPlaceWindows();
+        if (event->type() == (waitForKeyboard ? QEvent::WindowActivate : QEvent::Show)) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this, watched] { Tie(static_cast<QWidget*>(watched)); });
+        } else if (waitForKeyboard && event->type() == QEvent::Show && !waiting_) {
+            // A compositor that gives a new window no keyboard: not forever.
+            waiting_ = true;
+            QTimer::singleShot(kOwnerPlacedMs, this, [this, watched] {
+                watched->removeEventFilter(this);
+                Tie(static_cast<QWidget*>(watched));
+            });
+        }
         return false;
     }
 
   private:
+    static constexpr int kOwnerPlacedMs = 1500;
+
+    void Tie(QWidget* owner) {
+        if (tied_) return;
+        tied_ = true;
+        if (!window_ || !owner->windowHandle()) return deleteLater();
+        const bool shown = shown_ || window_->isVisible();
+        if (window_->isVisible()) window_->hide();
+        window_->winId();
+        window_->windowHandle()->setTransientParent(owner->windowHandle());
+        if (shown) {
+            window_->show();
+            // sway puts every new floating window in the middle of the screen, on the owner.
+            sway_places::PlaceBeside(*window_, *owner);
+        }
+        deleteLater();
+    }
+
     QPointer<QWidget> window_;
+    bool shown_ = false;
+    bool waiting_ = false;
+    bool tied_ = false;
 };
 
 }  // namespace

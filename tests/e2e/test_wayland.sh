@@ -49,6 +49,17 @@ wl_background pigmik env QT_QPA_PLATFORM=wayland "$work/pigmik"
 wait_for 30 "the main window" window_rect "Пигмик ver. 5.1" || fail "no main window"
 wait_for 10 "the preview" window_rect "Образец текста" || fail "no preview window"
 
+# The preview starts clear of the main window, its title bar (above its content) included.
+clear_of_main() {
+    local m p
+    read -r -a m <<<"$(window_rect "Пигмик ver. 5.1" | head -n 1)"
+    read -r -a p <<<"$(window_rect "Образец текста" | head -n 1)"
+    [ "${p[0]}" -ge $((m[0] + m[2])) ] || [ $((p[0] + p[2])) -le "${m[0]}" ] ||
+        [ "${p[1]}" -ge $((m[1] + m[3])) ] || [ $((p[1] + p[3])) -le $((m[1] - 30)) ]
+}
+wait_for 5 "the preview clear of the main window" clear_of_main ||
+    fail "the preview at $(window_rect "Образец текста") covers the main window at $(window_rect "Пигмик ver. 5.1")"
+
 # Offsets inside the main window, in pixels: "Захват" and the two value fields.
 capture_button=(217 211)
 decimal_field=(37 155)
@@ -96,6 +107,7 @@ expect_copied() {
 start_capture() {
     wait_for 10 "the main window" window_rect "Пигмик ver. 5.1" || fail "main window gone"
     main_at "${capture_button[@]}"
+    main_before=$(window_rect "Пигмик ver. 5.1" | head -n 1)
     click_at $AX $AY
     wait_for 30 "the snapshot" full_screen_snapshot || fail "no full-screen snapshot after Захват"
     sleep 0.3
@@ -108,9 +120,12 @@ full_screen_snapshot() {
 }
 no_snapshot() { ! window_rect "Захват цвета с экрана"; }
 # Waits for the main window to come back and the snapshot to go.
+main_where_it_was() { [ "$(window_rect "Пигмик ver. 5.1" | head -n 1)" = "$main_before" ]; }
 back_to_main() {
     wait_for 10 "the main window's return" window_rect "Пигмик ver. 5.1" || fail "$1: no main window"
     wait_for 10 "the snapshot to go" no_snapshot || fail "$1: the snapshot stays on screen"
+    wait_for 5 "the main window where it was" main_where_it_was ||
+        fail "$1: the main window came back at $(window_rect "Пигмик ver. 5.1" | head -n 1), not $main_before"
 }
 
 # A click or double click at a point of the desktop, through the pointer of the screen it lies
@@ -262,14 +277,14 @@ if [ $sx -ge $((RX - 4)) ] && [ $sx -le $((RX + RW + 4)) ] && [ $sy -ge $((RY - 
     [ $sy -le $((RY + RH + 4)) ]; then
     fail "the main window covers the preview's sample"
 fi
-[ $sx -ge 160 ] && [ $((sy + 200)) -lt 800 ] && [ $((px + pw + 130)) -lt 1280 ] ||
+[ $sx -ge 160 ] && [ $((py + ph + 100 + 60)) -lt 800 ] && [ $((px + pw + 130)) -lt 1280 ] ||
     fail "the preview at $px,$py leaves no room on the first screen for the drags"
-vnc move $sx $sy sleep 0.3 drag $sx $sy $((sx - 150)) $((sy + 200)) 60
+vnc move $sx $sy sleep 0.3 drag $sx $sy $((sx - 150)) $((sy + 100)) 60
 wait_preview_change "$before" "a drag of the sample"
 rect_of "Образец текста"
 nx=$RX ny=$RY nw=$RW nh=$RH
-within $nx $((px - 150)) 6 && within $ny $((py + 200)) 6 ||
-    fail "the preview went from $px,$py to $nx,$ny after a drag by -150,+200"
+within $nx $((px - 150)) 6 && within $ny $((py + 100)) 6 ||
+    fail "the preview went from $px,$py to $nx,$ny after a drag by -150,+100"
 [ "$nw $nh" = "$pw $ph" ] || fail "a move changed the size to ${nw}x$nh"
 
 echo "8. the preview resizes from its grip"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Pointer and keys for a headless Wayland session, through wayvnc's virtual pointer and keyboard.
 
-usage: vnc_input.py SOCKET CMD...   CMD: move X Y | click X Y | dclick X Y | key KEYSYM_HEX
+usage: vnc_input.py SOCKET CMD...   CMD: move X Y | click X Y | rclick X Y | dclick X Y | key KEYSYM_HEX
                                           | drag X1 Y1 X2 Y2 STEPS | sleep SECONDS
 A headless seat has no input devices; wayvnc adds them, and unlike swaymsg's cursor commands its
 pointer moves while a button is held, as a real drag does. Speaks just enough RFB 3.8 for that.
@@ -57,10 +57,10 @@ def main():
         if cmd == "move":
             x, y = ints(2)
             pointer(x, y, 0)
-        elif cmd == "click":
+        elif cmd in ("click", "rclick"):
             x, y = ints(2)
             pointer(x, y, 0)
-            pointer(x, y, 1)
+            pointer(x, y, 1 if cmd == "click" else 4)
             time.sleep(0.05)
             pointer(x, y, 0)
         elif cmd == "dclick":

@@ -61,10 +61,16 @@ start_wayland_session() {
     chown "$WL_UID:$WL_UID" "$WL_DIR/run" "$WL_DIR/home"
     # The session's user may not be able to read the source tree.
     install -m 755 "$WL_TESTS/vnc_input.py" "$WL_DIR/vnc_input.py"
-    # One 1280 × 800 output for each background in WL_BACKGROUNDS, side by side.
+    # WL_BLANK_POINTER=1: no pointer is drawn, so screenshots show only the windows round it.
+    if [ -n "${WL_BLANK_POINTER:-}" ]; then
+        /usr/bin/python3 "$WL_TESTS/desktops/blank-cursors.py" "$WL_DIR/home/.icons" || return 1
+        chown -R "$WL_UID:$WL_UID" "$WL_DIR/home/.icons"
+    fi
+    # One output for each background in WL_BACKGROUNDS: 1280 × 800 side by side, unless
+    # WL_OUTPUTS gives each one's own (e.g. "resolution 1280x800 position 0,0 scale 2").
     local outputs=${#WL_BACKGROUNDS[@]}
     for i in $(seq "$outputs"); do
-        echo "output HEADLESS-$i resolution 1280x800 position $(((i - 1) * 1280)),0" \
+        echo "output HEADLESS-$i ${WL_OUTPUTS[i - 1]:-resolution 1280x800 position $(((i - 1) * 1280)),0}" \
             "bg ${WL_BACKGROUNDS[i - 1]} solid_color"
     done >"$WL_DIR/sway.conf"
     cat >>"$WL_DIR/sway.conf" <<CONF
