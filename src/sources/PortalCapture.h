@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <QVariantMap>
@@ -15,6 +16,10 @@ class PortalCapture : public QObject {
   public:
     // A permission dialog may be up, so the portal gets a long time to answer.
     static constexpr int kPatienceMs = 120000;
+    // A Screenshot "cancelled" sooner than this was declined by the desktop, not by a person.
+    static constexpr int kDeclinedWithinMs = 1000;
+    // How long a session bus that came up later may take to answer before it counts as silent.
+    static constexpr int kBusProbeMs = 1500;
 
     explicit PortalCapture(QObject* parent = nullptr);
 
@@ -47,4 +52,5 @@ class PortalCapture : public QObject {
     QString method_;       // the call under way: Screenshot, then perhaps PickColor
     QString requestPath_;  // where its Response comes from
     int serial_ = 0;       // tells a late answer of an earlier call from the present one
+    QElapsedTimer asked_;  // since the call under way was made
 };
