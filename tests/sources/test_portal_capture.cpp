@@ -22,6 +22,7 @@
 #include "CaptureSource.h"
 #include "Form2.h"
 #include "PortalCapture.h"
+#include "PortalStandIn.h"
 #include "ScreenCapture.h"
 #include "WidgetTest.h"
 
@@ -69,26 +70,6 @@ class ResponseHeard : public QObject {
 
   private:
     std::function<void()> heard_;
-};
-
-// The stand-in portal, one scenario a run, stopped when it goes out of scope.
-class FakePortal {
-  public:
-    FakePortal(const QString& log, const QStringList& scenario) {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral("/usr/bin/python3"),
-                       QStringList{QStringLiteral(FAKE_PORTAL), log} + scenario);
-        ready_ = process_.waitForReadyRead(10000) && process_.readLine().startsWith("ready");
-    }
-    ~FakePortal() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool Ready() const { return ready_; }
-
-  private:
-    QProcess process_;
-    bool ready_ = false;
 };
 
 // What the portal was asked, one call a line.
@@ -165,7 +146,7 @@ class PortalCaptureTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    QProcess bus_;
+    std::unique_ptr<PrivateBus> bus_;
     int run_ = 0;
 
     QString NextLog() { return dir_.filePath(QStringLiteral("calls%1.log").arg(++run_)); }
@@ -174,36 +155,16 @@ class PortalCaptureTest : public QObject {
     // A bus of the test's own without service activation: no real portal can start on it.
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        const QString config = dir_.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral(
-                       "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-                       "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
-                       "busconfig.dtd\">\n<busconfig><type>session</type>"
-                       "<listen>unix:path=%1</listen><auth>EXTERNAL</auth>"
-                       "<policy context=\"default\"><allow send_destination=\"*\" "
-                       "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
-                       "</policy></busconfig>\n")
-                       .arg(dir_.filePath(QStringLiteral("bus")))
-                       .toUtf8());
-        file.close();
-        bus_.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address=1")});
-        QVERIFY2(bus_.waitForReadyRead(10000), "dbus-daemon did not start");
-        const QByteArray address = bus_.readLine().trimmed();
-        QVERIFY(!address.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        bus_ = std::make_unique<PrivateBus>(dir_.filePath(QStringLiteral("bus.conf")),
+                                            dir_.filePath(QStringLiteral("bus")));
+        QVERIFY2(!bus_->Address().isEmpty(), "dbus-daemon did not start");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->Address());
         qputenv("XDG_SESSION_TYPE", "wayland");
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QVERIFY(WaylandSession());
     }
 
-    void cleanupTestCase() {
-        bus_.kill();
-        bus_.waitForFinished(5000);
-    }
+    void cleanupTestCase() { bus_.reset(); }
 
     void theSessionDecidesHowToCapture_data() {
         QTest::addColumn<QByteArray>("sessionType");
