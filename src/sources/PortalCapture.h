@@ -16,8 +16,10 @@ class PortalCapture : public QObject {
   public:
     // A permission dialog may be up, so the portal gets a long time to answer.
     static constexpr int kPatienceMs = 120000;
-    // A Screenshot "cancelled" sooner than this was declined by the desktop, not by a person.
-    static constexpr int kDeclinedWithinMs = 1000;
+    // A Screenshot "cancelled" sooner than this was declined by the desktop, not by a person:
+    // KWin 5.27 answers so to every non-interactive request, within 0.7 s on a slow machine; a
+    // person needs longer to read a permission dialog and answer it.
+    static constexpr int kDeclinedWithinMs = 2000;
     // How long a session bus that came up later may take to answer before it counts as silent.
     static constexpr int kBusProbeMs = 1500;
 

@@ -106,21 +106,18 @@ quint32 Crc32(const QByteArray& bytes) {
     return ~crc;
 }
 
+QByteArray BigEndian(quint32 v) {
+    return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v);
+}
+
 // A PNG that declares `size` and holds a few bytes of pixels: no reader should believe it.
 QByteArray PngDeclaring(QSize size) {
     auto chunk = [](const QByteArray& type, const QByteArray& data) {
-        QByteArray out;
-        for (const quint32 v : {quint32(data.size())})
-            out += QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v);
         const QByteArray body = type + data;
-        const quint32 crc = Crc32(body);
-        return out + body + char(crc >> 24) + char(crc >> 16) + char(crc >> 8) + char(crc);
-    };
-    auto be = [](quint32 v) {
-        return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v);
+        return BigEndian(data.size()) + body + BigEndian(Crc32(body));
     };
     const QByteArray header =
-        be(size.width()) + be(size.height()) + QByteArray("\x08\x02\x00\x00\x00", 5);
+        BigEndian(size.width()) + BigEndian(size.height()) + QByteArray("\x08\x02\x00\x00\x00", 5);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
            chunk("IDAT", QByteArray("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + chunk("IEND", {});
 }
@@ -321,7 +318,7 @@ class PortalCaptureTest : public QObject {
             << QStringList{"missing", "1,0,0.5"} << patience << QStringList{pick}
             << ComposeColor(255, 0, 128) << QString();
         QTest::newRow("cancelled by the user in a dialog")
-            << QStringList{"cancel", "1500"} << patience << QStringList{snapshot} << -1
+            << QStringList{"cancel", "2500"} << patience << QStringList{snapshot} << -1
             << QString();
         // KWin 5.27: "cancelled" before anyone could have seen anything.
         QTest::newRow("declined at once, the compositor picks")

@@ -60,6 +60,11 @@ class PortalReconnectTest : public QObject {
                 QCOMPARE(Answer(portal), QStringLiteral("336699"));  // on the same connection
             }
             QFile::remove(Socket());
+            // Once the portal client's connection has seen the bus end: a call on a connection
+            // whose bus died a moment ago can abort inside Qt 6.4's D-Bus module (a libdbus
+            // assertion while adding a match rule), which is not what this is about.
+            QTRY_VERIFY(!QDBusConnection(QStringLiteral("pigmik-portal")).isConnected());
+            QCOMPARE(Answer(portal), PortalCapture::NoPortalText());
             QCOMPARE(Answer(portal), PortalCapture::NoPortalText());
         }
     }

@@ -16,10 +16,12 @@ usage: fake_portal.py LOG SCENARIO [ARG]
   vanish           takes the request, then quits without answering
   silent           takes the request and never answers
 Every call is written to LOG as "METHOD key=value ...", one a line. "ready" on stdout once the
-name is owned.
+name is owned. With ANSWERED_AT=FILE in the environment, the monotonic clock's nanoseconds at each
+Response are written to FILE (for timing from the answer on).
 """
 import os
 import sys
+import time
 
 import dbus
 import dbus.mainloop.glib
@@ -56,7 +58,13 @@ def request(bus, sender, options):
 
 def answer_later(req, code, results, ms=50):
     # The answer comes after the call has returned, as the real portal's does.
-    GLib.timeout_add(ms, lambda: req.Response(dbus.UInt32(code), dbus.Dictionary(results, signature="sv")) and False)
+    def answer():
+        if os.environ.get("ANSWERED_AT"):
+            with open(os.environ["ANSWERED_AT"], "w") as f:
+                f.write("%d\n" % time.monotonic_ns())
+        req.Response(dbus.UInt32(code), dbus.Dictionary(results, signature="sv"))
+        return False
+    GLib.timeout_add(ms, answer)
 
 
 def D(x):
