@@ -330,6 +330,15 @@ class PortalCaptureTest : public QObject {
         QTest::newRow("declined at once, the user cancels the pick")
             << QStringList{"cancel", "0"} << patience << QStringList{snapshot, pick} << -1
             << QString();
+        QTest::newRow("code 3, the compositor picks")
+            << QStringList{"code", "3", "0.2,0.4,0.6"} << patience << QStringList{snapshot, pick}
+            << ComposeColor(51, 102, 153) << QString();
+        QTest::newRow("code 0xFFFFFFFF, the compositor picks")
+            << QStringList{"code", "4294967295", "0.2,0.4,0.6"} << patience
+            << QStringList{snapshot, pick} << ComposeColor(51, 102, 153) << QString();
+        QTest::newRow("an answer from another sender is not the portal's")
+            << QStringList{"impostor", "0.2,0.4,0.6"} << patience << QStringList{snapshot, pick}
+            << ComposeColor(51, 102, 153) << QString();
         QTest::newRow("components out of range are clamped")
             << QStringList{"refuse", "1.5,-0.2,0.5"} << patience << QStringList{snapshot, pick}
             << ComposeColor(255, 0, 128) << QString();
@@ -379,6 +388,9 @@ class PortalCaptureTest : public QObject {
             {"another host's file", QStringLiteral("file://elsewhere/tmp/pigmik.png")},
             {"no URI", QString()},
         };
+        QTest::newRow("two answers, one capture")
+            << QStringList{"twice", FileUri("/nonexistent/pigmik.png")} << patience
+            << QStringList{snapshot} << -1 << PortalCapture::UnreadableText();
         for (const auto& [what, uri] : unreadable) {
             QTest::newRow(what) << QStringList{"uri", uri} << patience << QStringList{snapshot}
                                 << -1 << PortalCapture::UnreadableText();

@@ -12,6 +12,10 @@ usage: fake_portal.py LOG SCENARIO [ARG]
   pick KIND        Screenshot answers "other" (2); PickColor answers a colour of the kind KIND
                    (see COLORS): of a wrong D-Bus type or not a number
   uri URI          Screenshot answers with URI exactly as given
+  twice URI        Screenshot answers with URI twice
+  code N R,G,B     Screenshot answers the code N; PickColor answers the colour
+  impostor R,G,B   another connection answers first on the request's path with pure red; then
+                   Screenshot answers "other" (2) and PickColor the colour
   error            every call fails with org.freedesktop.DBus.Error.Failed
   vanish           takes the request, then quits without answering
   silent           takes the request and never answers
@@ -86,8 +90,8 @@ COLORS = {
 }
 
 
-def color():
-    r, g, b = (float(x) for x in arg.split(","))
+def color(rgb=None):
+    r, g, b = (float(x) for x in (rgb or arg).split(","))
     return dbus.Struct((dbus.Double(r), dbus.Double(g), dbus.Double(b)), signature="ddd")
 
 
@@ -114,6 +118,17 @@ class Portal(dbus.service.Object):
             answer_later(req, 0, {"uri": "file://" + arg})
         elif scenario == "uri":
             answer_later(req, 0, {"uri": arg})
+        elif scenario == "twice":
+            answer_later(req, 0, {"uri": arg})
+            answer_later(req, 0, {"uri": arg}, 60)
+        elif scenario == "code":
+            answer_later(req, int(arg), {})
+        elif scenario == "impostor":
+            # Same path, same interface, but sent from a connection that is not the portal's.
+            fake = Request(impostor, path)
+            GLib.timeout_add(10, lambda: fake.Response(dbus.UInt32(0), dbus.Dictionary(
+                {"color": dbus.Struct((D(1), D(0), D(0)), signature="ddd")}, signature="sv")) and False)
+            answer_later(req, 2, {}, 200)
         elif scenario == "refuse" or scenario == "pick":
             answer_later(req, 2, {})
         elif scenario == "cancel":
@@ -125,8 +140,10 @@ class Portal(dbus.service.Object):
     @dbus.service.method(IFACE, in_signature="sa{sv}", out_signature="o", sender_keyword="sender")
     def PickColor(self, parent, options, sender=None):
         req, path = self.common("PickColor", options, sender)
-        if scenario in ("refuse", "missing") or (scenario == "decline" and arg):
+        if scenario in ("refuse", "missing", "impostor") or (scenario == "decline" and arg):
             answer_later(req, 0, {"color": color()})
+        elif scenario == "code":
+            answer_later(req, 0, {"color": color(sys.argv[4])})
         elif scenario == "decline":
             answer_later(req, 2, {})
         elif scenario == "cancel":
@@ -138,6 +155,7 @@ class Portal(dbus.service.Object):
 
 dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
 bus = dbus.SessionBus()
+impostor = dbus.bus.BusConnection(os.environ["DBUS_SESSION_BUS_ADDRESS"]) if scenario == "impostor" else None
 portal = Portal(bus)
 name = dbus.service.BusName(NAME, bus, do_not_queue=True)
 print("ready", flush=True)
