@@ -1,6 +1,6 @@
 // Times one screen capture of Пигмик on an X display, as a user and a clipboard manager see it.
 //
-//   capture_probe [--png] COMMAND [ARGUMENT...]
+//   capture_probe [--png] [--since FILE] COMMAND [ARGUMENT...]
 //
 // Paints the root window with noise (the worst case for the PNG encoder), starts the program,
 // waits for its main window, then clicks "Захват" and watches the display:
@@ -15,7 +15,8 @@
 //               image/png it was asked for at once (as clipboard managers do) had all arrived;
 //   PNG_MB      the size of that PNG.
 // Prints "LATENCY_MS PEAK_MB AFTER_MB PICK_MS PNG_MS PNG_MB" (the last two 0 without --png),
-// then ends the program.
+// then ends the program. With --since FILE, LATENCY_MS counts instead from the moment FILE
+// names (nanoseconds of the monotonic clock, as the stand-in portal writes when it answers).
 //
 // Needs a display without a window manager and the DAMAGE, XFIXES and XTEST extensions.
 #include <X11/Xatom.h>
@@ -141,8 +142,13 @@ int main(int argc, char* argv[]) {
     int first = 1;
     const bool png = argc > 1 && std::strcmp(argv[1], "--png") == 0;
     if (png) ++first;
+    const char* since = nullptr;
+    if (argc > first + 1 && std::strcmp(argv[first], "--since") == 0) {
+        since = argv[first + 1];
+        first += 2;
+    }
     if (argc <= first) {
-        std::fprintf(stderr, "usage: capture_probe [--png] COMMAND [ARGUMENT...]\n");
+        std::fprintf(stderr, "usage: capture_probe [--png] [--since FILE] COMMAND [ARGUMENT...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -308,6 +314,15 @@ int main(int argc, char* argv[]) {
             if (png && !pngValid) {
                 std::fprintf(stderr, "capture_probe: the clipboard's image/png is no PNG\n");
                 return 1;
+            }
+            if (since) {
+                std::ifstream file(since);
+                long long ns = 0;
+                if (!(file >> ns)) {
+                    std::fprintf(stderr, "capture_probe: no time in %s\n", since);
+                    return 1;
+                }
+                clicked = Clock::time_point(std::chrono::nanoseconds(ns));
             }
             std::printf("%.1f %.1f %.1f %.1f %.1f %.1f\n", MsSince(clicked, drawn),
                         (peakKb - baselineKb) / 1024.0, (afterKb - baselineKb) / 1024.0,

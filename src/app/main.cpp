@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QList>
+#include <QScreen>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "Form1.h"
 #include "ImageFormats.h"
 #include "ProgramStyle.h"
+#include "SessionBus.h"
 
 namespace {
 
@@ -57,6 +59,18 @@ int Answer(const char* text) {
     return 1;
 }
 
+// The program draws in at least 15 bits a pixel; on a display of fewer (8-bit colour maps) the
+// toolkit draws nothing and fails later, so the program ends at once and says why.
+bool DisplayTooPoor() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->depth() >= 15) return false;
+    std::fprintf(stderr,
+                 "Пигмик: дисплей «%s» показывает %d бит цвета на точку, а программе нужно не "
+                 "меньше 15.\n",
+                 DisplayName().constData(), screen->depth());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -78,13 +92,16 @@ int main(int argc, char* argv[]) {
 
     EarlyFontConfig fontConfig;
     toolkitHandler = qInstallMessageHandler(NoDisplayHandler);
+    GuardAgainstSilentSessionBus(1500);
     // The arguments are the program's own, all read above: none is left for the toolkit.
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
+    FinishSessionBusGuard();
     qInstallMessageHandler(toolkitHandler);
     for (const HeldMessage& held : std::as_const(heldMessages))
         toolkitHandler(held.type, QMessageLogContext(), held.message);
     heldMessages.clear();
+    if (DisplayTooPoor()) return 1;
     // The program ends with its main window and only then. Left to the toolkit, closing the font
     // chooser while the main window is hidden for a capture would end it, and an open chooser
     // would keep it running after the main window had closed.

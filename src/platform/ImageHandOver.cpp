@@ -3,18 +3,18 @@
 // handling, which takes seconds for a large screen while the user is trying to pick. On X11
 // the request is taken out of its hands here: the encoding runs on a worker thread and the
 // answer goes out when it is ready, in pieces as the X protocol hands over large data, while
-// the event loop goes on.
+// the event loop goes on. A request of several conversions at once (MULTIPLE) that asks for
+// image/png is taken the same way: one encoding serves all of its pairs.
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
-#include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QMimeData>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -22,23 +22,9 @@
 #include <vector>
 
 #include "Clipboard.h"
+#include "ClipboardPng.h"
 
 namespace {
-
-QByteArray EncodedPng(const QImage& image) {
-    QByteArray bytes;
-    // Room for the largest likely result up front, so that the buffer is not copied as it
-    // grows; pages never written are never taken from the system.
-    bytes.reserve(qsizetype(image.width()) * image.height() * 3 + image.height() + 4096);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // The quickest zlib level that still compresses (level = (100 - quality) * 9 / 91): a
-    // screen is mostly flat colour, and the other end is waiting.
-    writer.setQuality(89);
-    if (!writer.write(image)) return {};
-    return bytes;
-}
 
 xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -55,7 +41,9 @@ class PngHandOver final : public QObject, public QAbstractNativeEventFilter {
           connection_(connection),
           clipboard_(Intern(connection, "CLIPBOARD")),
           png_(Intern(connection, "image/png")),
-          incr_(Intern(connection, "INCR")) {
+          incr_(Intern(connection, "INCR")),
+          multiple_(Intern(connection, "MULTIPLE")),
+          atomPair_(Intern(connection, "ATOM_PAIR")) {
         qApp->installNativeEventFilter(this);
         connect(&sweep_, &QTimer::timeout, this, &PngHandOver::DropStalledTransfers);
         sweep_.setInterval(1000);
@@ -85,6 +73,8 @@ class PngHandOver final : public QObject, public QAbstractNativeEventFilter {
         xcb_window_t requestor;
         xcb_atom_t property;
         xcb_timestamp_t time;
+        // For MULTIPLE: the (target, property) pairs the requestor listed, in its order.
+        std::vector<xcb_atom_t> pairs;
     };
     // One image put on the clipboard, and its PNG while one is being made or handed over.
     struct Publication {
@@ -106,16 +96,45 @@ class PngHandOver final : public QObject, public QAbstractNativeEventFilter {
     };
 
     bool TakeRequest(const xcb_selection_request_event_t& request) {
-        if (request.selection != clipboard_ || request.target != png_ || !current_) return false;
+        if (request.selection != clipboard_ || !current_) return false;
+        if (request.target != png_ && request.target != multiple_) return false;
         // Only while the image is what the clipboard holds; otherwise the toolkit answers.
         const QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard || clipboard->mimeData(QClipboard::Clipboard) != current_->data) {
             return false;
         }
-        const xcb_atom_t property = request.property ? request.property : request.target;
-        current_->waiting.push_back({request.requestor, property, request.time});
+        Request taken{request.requestor,
+                      request.property ? request.property : request.target,
+                      request.time,
+                      {}};
+        if (request.target == multiple_) {
+            // The toolkit would encode the image on this thread once for every pair; a MULTIPLE
+            // without image/png is left to it.
+            if (!request.property) return false;
+            taken.pairs = Pairs(request.requestor, request.property);
+            bool png = false;
+            for (size_t i = 0; i < taken.pairs.size(); i += 2) png |= taken.pairs[i] == png_;
+            if (!png) return false;
+        }
+        current_->waiting.push_back(std::move(taken));
         if (!current_->worker) Encode(current_);
         return true;
+    }
+
+    // The pairs of a MULTIPLE request, as the requestor left them on its window.
+    std::vector<xcb_atom_t> Pairs(xcb_window_t requestor, xcb_atom_t property) {
+        std::vector<xcb_atom_t> pairs;
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, false, requestor, property,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+                                   nullptr);
+        if (reply && reply->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            pairs.assign(atoms, atoms + xcb_get_property_value_length(reply) / 4 / 2 * 2);
+        }
+        std::free(reply);
+        return pairs;
     }
 
     void Encode(const std::shared_ptr<Publication>& publication) {
@@ -134,36 +153,56 @@ class PngHandOver final : public QObject, public QAbstractNativeEventFilter {
         publication->worker->start();
     }
 
-    void Answer(const Request& request, const std::shared_ptr<const QByteArray>& png) {
+    void Answer(Request request, const std::shared_ptr<const QByteArray>& png) {
+        xcb_atom_t target = png_;
         xcb_atom_t property = request.property;
-        const qsizetype piece = Piece();
-        if (png->isEmpty()) {
-            property = XCB_ATOM_NONE;  // the encoder failed: no image
-        } else if (png->size() <= piece) {
-            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                                png_, 8, png->size(), png->constData());
+        if (request.pairs.empty()) {
+            if (!Put(request.requestor, property, png)) property = XCB_ATOM_NONE;
         } else {
-            // Large data goes in pieces: the size first, then a piece each time the other end
-            // has taken the last one, and an empty piece to end.
-            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-            xcb_change_window_attributes(connection_, request.requestor, XCB_CW_EVENT_MASK, &mask);
-            const auto size = static_cast<uint32_t>(png->size());
+            // Each image/png pair gets the one PNG; any other conversion in the same request is
+            // refused (its property set to None), as the protocol allows: asked alone, the
+            // toolkit answers it.
+            target = multiple_;
+            for (size_t i = 0; i < request.pairs.size(); i += 2) {
+                if (request.pairs[i] != png_ || !Put(request.requestor, request.pairs[i + 1], png))
+                    request.pairs[i + 1] = XCB_ATOM_NONE;
+            }
             xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                                incr_, 32, 1, &size);
-            transfers_.push_back({request.requestor, property, png, 0, {}});
-            transfers_.back().idle.start();
-            sweep_.start();
+                                atomPair_, 32, request.pairs.size(), request.pairs.data());
         }
         xcb_selection_notify_event_t notify{};
         notify.response_type = XCB_SELECTION_NOTIFY;
         notify.time = request.time;
         notify.requestor = request.requestor;
         notify.selection = clipboard_;
-        notify.target = png_;
+        notify.target = target;
         notify.property = property;
         xcb_send_event(connection_, false, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&notify));
         xcb_flush(connection_);
+    }
+
+    // Writes the PNG to a property of the requestor, or starts handing it over in pieces; false
+    // when there is no PNG (the encoder failed).
+    bool Put(xcb_window_t requestor, xcb_atom_t property,
+             const std::shared_ptr<const QByteArray>& png) {
+        if (png->isEmpty()) return false;
+        if (png->size() <= Piece()) {
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor, property, png_, 8,
+                                png->size(), png->constData());
+            return true;
+        }
+        // Large data goes in pieces: the size first, then a piece each time the other end has
+        // taken the last one, and an empty piece to end.
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection_, requestor, XCB_CW_EVENT_MASK, &mask);
+        const auto size = static_cast<uint32_t>(png->size());
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor, property, incr_, 32, 1,
+                            &size);
+        transfers_.push_back({requestor, property, png, 0, {}});
+        transfers_.back().idle.start();
+        sweep_.start();
+        return true;
     }
 
     bool SendNextPiece(const xcb_property_notify_event_t& event) {
@@ -186,9 +225,16 @@ class PngHandOver final : public QObject, public QAbstractNativeEventFilter {
     }
 
     void End(std::list<Transfer>::iterator transfer) {
-        const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-        xcb_change_window_attributes(connection_, transfer->requestor, XCB_CW_EVENT_MASK, &none);
+        const xcb_window_t requestor = transfer->requestor;
         transfers_.erase(transfer);
+        // The requestor's window stops telling us of its properties once nothing more goes to it.
+        const bool more =
+            std::any_of(transfers_.cbegin(), transfers_.cend(),
+                        [requestor](const Transfer& t) { return t.requestor == requestor; });
+        if (!more) {
+            const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+            xcb_change_window_attributes(connection_, requestor, XCB_CW_EVENT_MASK, &none);
+        }
         if (transfers_.empty()) sweep_.stop();
     }
 
@@ -208,7 +254,7 @@ class PngHandOver final : public QObject, public QAbstractNativeEventFilter {
     }
 
     xcb_connection_t* connection_;
-    const xcb_atom_t clipboard_, png_, incr_;
+    const xcb_atom_t clipboard_, png_, incr_, multiple_, atomPair_;
     std::shared_ptr<Publication> current_;
     std::list<Transfer> transfers_;
     QTimer sweep_;
@@ -225,6 +271,7 @@ PngHandOver* HandOver() {
 }  // namespace
 
 void PutImage(QClipboard& clipboard, const QImage& image) {
+    if (PutImageOnceEncoded(clipboard, image)) return;  // native Wayland
     auto* data = new QMimeData;
     data->setImageData(image);
     clipboard.setMimeData(data);

@@ -1,5 +1,8 @@
 #include "PortalCapture.h"
 
+#include "PortalFile.h"
+#include "SessionBus.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -9,7 +12,6 @@
 #include <QDBusPendingReply>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -32,20 +34,20 @@ QString RequestPath(const QDBusConnection& bus, const QString& token) {
     return kPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
 }
 
-// The portal's colour: three doubles from 0 to 1.
+// The portal's colour: three doubles from 0 to 1. Anything else (another type, a component
+// that is not a number) is no colour: reading it as one would make a colour up.
 std::optional<ColorValue> ReadColor(const QVariant& value) {
-    if (!value.canConvert<QDBusArgument>()) return std::nullopt;
+    if (value.metaType() != QMetaType::fromType<QDBusArgument>()) return std::nullopt;
     const auto argument = value.value<QDBusArgument>();
+    if (argument.currentSignature() != QLatin1String("(ddd)")) return std::nullopt;
     double rgb[3] = {0, 0, 0};
     argument.beginStructure();
-    for (double& c : rgb) {
-        if (argument.atEnd()) return std::nullopt;
-        argument >> c;
-    }
+    for (double& c : rgb) argument >> c;
     argument.endStructure();
+    if (!std::all_of(std::begin(rgb), std::end(rgb), [](double c) { return std::isfinite(c); }))
+        return std::nullopt;
     auto level = [](double c) -> Level {
-        if (!(c >= 0)) return 0;  // NaN too
-        return static_cast<Level>(std::lround(std::min(c, 1.0) * 255));
+        return static_cast<Level>(std::lround(std::clamp(c, 0.0, 1.0) * 255));
     };
     return ComposeColor(level(rgb[0]), level(rgb[1]), level(rgb[2]));
 }
@@ -98,9 +100,14 @@ void PortalCapture::Start(CaptureReply reply) {
     Finish(NoCapture{});
     reply_ = std::move(reply);
     if (!bus_.isConnected()) {
-        // The bus may have come up since the program started.
-        bus_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                             QStringLiteral("pigmik-portal"));
+        // The bus may have come up (or come back) since the program started. A bus that takes the
+        // connection and never answers would hold the window for half a minute, so it is asked
+        // first with a short patience. The toolkit keeps a failed connection under its name and
+        // would hand it back: the old one is let go first.
+        const QString name = QStringLiteral("pigmik-portal");
+        QDBusConnection::disconnectFromBus(name);
+        if (SessionBusSilent(kBusProbeMs)) return GiveUp(NoPortalText());
+        bus_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
         if (!bus_.isConnected()) return GiveUp(NoPortalText());
     }
     watcher_.setConnection(bus_);
@@ -111,6 +118,7 @@ void PortalCapture::Start(CaptureReply reply) {
 
 void PortalCapture::Ask(const QString& method) {
     method_ = method;
+    asked_.start();
     const int serial = ++serial_;
     const QString token = QStringLiteral("pigmik%1").arg(serial);
     Listen(RequestPath(bus_, token));
@@ -164,11 +172,16 @@ void PortalCapture::Answered(const QString& method, int serial, const QDBusPendi
 }
 
 void PortalCapture::Response(uint code, const QVariantMap& results) {
-    if (!reply_) return;
+    if (!reply_ || method_.isEmpty()) return;  // nothing asked, or the answer already taken
     switch (code) {
         case 0:
             break;
         case 1:
+            // A Screenshot that asks nothing of the user is "cancelled" within moments by
+            // desktops that will not take one for us (KWin 5.27); the compositor may still pick.
+            // A cancel that comes later is a person's, from a permission dialog.
+            if (method_ == kTakeSnapshot && asked_.elapsed() < kDeclinedWithinMs)
+                return Ask(kPickColor);
             return Finish(NoCapture{});  // the user cancelled
         default:
             if (method_ == kTakeSnapshot) return Ask(kPickColor);
@@ -180,10 +193,18 @@ void PortalCapture::Response(uint code, const QVariantMap& results) {
         return Finish(*color);
     }
     // The file belongs to the portal (or the user's pictures folder): it is read, never removed.
-    const QUrl uri(results.value(QStringLiteral("uri")).toString());
-    QImage snapshot(uri.isLocalFile() ? uri.toLocalFile() : QString());
-    if (snapshot.isNull()) return GiveUp(UnreadableText());
-    Finish(DesktopSnapshot(std::move(snapshot)));
+    // It is read on a worker: it may be huge, or not a file at all. The request is over, so
+    // neither a second answer nor the portal quitting counts now; the give-up timer still does.
+    const QByteArray file = LocalFileOfUri(results.value(QStringLiteral("uri")).toString());
+    if (file.isEmpty()) return GiveUp(UnreadableText());
+    method_.clear();
+    Listen({});
+    watcher_.setWatchedServices({});
+    ReadImageFileAside(file, this, [this, serial = ++serial_](QImage snapshot) {
+        if (!reply_ || serial != serial_) return;  // given up meanwhile, or a new capture
+        if (snapshot.isNull()) return GiveUp(UnreadableText());
+        Finish(DesktopSnapshot(std::move(snapshot)));
+    });
 }
 
 void PortalCapture::GiveUp(const QString& why) {

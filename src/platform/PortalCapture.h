@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <QVariantMap>
@@ -15,6 +16,12 @@ class PortalCapture : public QObject {
   public:
     // A permission dialog may be up, so the portal gets a long time to answer.
     static constexpr int kPatienceMs = 120000;
+    // A Screenshot "cancelled" sooner than this was declined by the desktop, not by a person:
+    // KWin 5.27 answers so to every non-interactive request, within 0.7 s on a slow machine; a
+    // person needs longer to read a permission dialog and answer it.
+    static constexpr int kDeclinedWithinMs = 2000;
+    // How long a session bus that came up later may take to answer before it counts as silent.
+    static constexpr int kBusProbeMs = 1500;
 
     explicit PortalCapture(QObject* parent = nullptr);
 
@@ -47,4 +54,5 @@ class PortalCapture : public QObject {
     QString method_;       // the call under way: Screenshot, then perhaps PickColor
     QString requestPath_;  // where its Response comes from
     int serial_ = 0;       // tells a late answer of an earlier call from the present one
+    QElapsedTimer asked_;  // since the call under way was made
 };

@@ -35,5 +35,7 @@ QString PastedText(const QMimeData& data);
 
 // Replaces whatever the clipboard held with the image. Another program that asks for it as PNG
 // (clipboard managers do so the moment it arrives) gets it encoded on a worker thread, and the
-// program goes on answering the user meanwhile (ImageHandOver.cpp).
+// program goes on answering the user meanwhile: on X11 the request waits for the worker
+// (ImageHandOver.cpp); on Wayland, where the toolkit answers at once, the image takes the
+// clipboard once its PNG is made (ClipboardPng.h).
 void PutImage(QClipboard& clipboard, const QImage& image);

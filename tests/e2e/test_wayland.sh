@@ -144,8 +144,25 @@ decimal() {  # blue in the high byte
     echo $((16#${c:4:2} * 65536 + 16#${c:2:2} * 256 + 16#${c:0:2}))
 }
 
+# The snapshot on the clipboard as image/png, and only so: the PNG is made on a worker first, so
+# a clipboard manager asking at once is answered without the program stopping to encode it.
+expect_snapshot_png() {
+    local types="" size
+    for _ in $(seq 50); do
+        types=$(as_user timeout 5 wl-paste --list-types 2>/dev/null || true)
+        [ "$types" = "image/png" ] && break
+        sleep 0.1
+    done
+    [ "$types" = "image/png" ] || fail "the clipboard offers \"$types\", not image/png alone"
+    as_user timeout 10 wl-paste --type image/png >"$work/clipboard.png" || fail "wl-paste failed"
+    size=$(identify -format '%w %h' "$work/clipboard.png" 2>/dev/null) ||
+        fail "the clipboard's image/png is no PNG"
+    [ "$size" = "2560 800" ] || fail "the clipboard's PNG is $size, not the desktop's 2560 800"
+}
+
 echo "1. a pick from the desktop's background"
 start_capture
+expect_snapshot_png
 vnc click 60 760
 back_to_main "pick"
 expect_copied "${hex_field[@]}" "$(hex $WL_BACKGROUND)" "a pick from the background"

@@ -1,18 +1,28 @@
 // "Захват" on a Wayland session: the desktop portal is a stand-in of the test's own
 // (tests/support/fake_portal.py) on a session bus of the test's own, one scenario a case.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "CaptureSource.h"
 #include "Form2.h"
 #include "PortalCapture.h"
+#include "PortalStandIn.h"
 #include "ScreenCapture.h"
 #include "WidgetTest.h"
 
@@ -50,24 +60,16 @@ Form2* LoadedForm2() {
     return nullptr;
 }
 
-// The stand-in portal, one scenario a run, stopped when it goes out of scope.
-class FakePortal {
+// Calls back when the portal's Response goes over the bus.
+class ResponseHeard : public QObject {
+    Q_OBJECT
   public:
-    FakePortal(const QString& log, const QStringList& scenario) {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral("/usr/bin/python3"),
-                       QStringList{QStringLiteral(FAKE_PORTAL), log} + scenario);
-        ready_ = process_.waitForReadyRead(10000) && process_.readLine().startsWith("ready");
-    }
-    ~FakePortal() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool Ready() const { return ready_; }
+    explicit ResponseHeard(std::function<void()> heard) : heard_(std::move(heard)) {}
+  public slots:
+    void Heard() { heard_(); }
 
   private:
-    QProcess process_;
-    bool ready_ = false;
+    std::function<void()> heard_;
 };
 
 // What the portal was asked, one call a line.
@@ -94,13 +96,54 @@ QStringList ToldSentences(Form1& f) {
     return told;
 }
 
+// CRC-32 as PNG chunks carry it.
+quint32 Crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+QByteArray BigEndian(quint32 v) {
+    return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v);
+}
+
+// A PNG that declares `size` and holds a few bytes of pixels: no reader should believe it.
+QByteArray PngDeclaring(QSize size) {
+    auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        const QByteArray body = type + data;
+        return BigEndian(data.size()) + body + BigEndian(Crc32(body));
+    };
+    const QByteArray header =
+        BigEndian(size.width()) + BigEndian(size.height()) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", QByteArray("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + chunk("IEND", {});
+}
+
+QString FileUri(const QByteArray& path) {
+    return QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/"));
+}
+
+// A picture of one colour but for a few pixels that tell its corners and middle.
+QImage MarkedImage(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0x20, 0x40, 0x60));
+    image.setPixel(0, 0, 0xFF0000);
+    image.setPixel(size.width() - 1, 0, 0x00FF00);
+    image.setPixel(size.width() / 2 + 1, size.height() / 2 + 1, 0x0000FF);
+    image.setPixel(size.width() - 1, size.height() - 1, 0xFFFFFF);
+    return image;
+}
+
 }  // namespace
 
 class PortalCaptureTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    QProcess bus_;
+    std::unique_ptr<PrivateBus> bus_;
     int run_ = 0;
 
     QString NextLog() { return dir_.filePath(QStringLiteral("calls%1.log").arg(++run_)); }
@@ -109,36 +152,16 @@ class PortalCaptureTest : public QObject {
     // A bus of the test's own without service activation: no real portal can start on it.
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        const QString config = dir_.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral(
-                       "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-                       "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
-                       "busconfig.dtd\">\n<busconfig><type>session</type>"
-                       "<listen>unix:path=%1</listen><auth>EXTERNAL</auth>"
-                       "<policy context=\"default\"><allow send_destination=\"*\" "
-                       "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
-                       "</policy></busconfig>\n")
-                       .arg(dir_.filePath(QStringLiteral("bus")))
-                       .toUtf8());
-        file.close();
-        bus_.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address=1")});
-        QVERIFY2(bus_.waitForReadyRead(10000), "dbus-daemon did not start");
-        const QByteArray address = bus_.readLine().trimmed();
-        QVERIFY(!address.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        bus_ = std::make_unique<PrivateBus>(dir_.filePath(QStringLiteral("bus.conf")),
+                                            dir_.filePath(QStringLiteral("bus")));
+        QVERIFY2(!bus_->Address().isEmpty(), "dbus-daemon did not start");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->Address());
         qputenv("XDG_SESSION_TYPE", "wayland");
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QVERIFY(WaylandSession());
     }
 
-    void cleanupTestCase() {
-        bus_.kill();
-        bus_.waitForFinished(5000);
-    }
+    void cleanupTestCase() { bus_.reset(); }
 
     void theSessionDecidesHowToCapture_data() {
         QTest::addColumn<QByteArray>("sessionType");
@@ -210,6 +233,75 @@ class PortalCaptureTest : public QObject {
 
     // Every other answer: the compositor's own pick, or the main window back unchanged with a
     // sentence saying why (none for the user's cancel). The main window stays hidden until then.
+    // Files a portal may well send that were refused before: the largest snapshot the program
+    // takes, and a name that is not UTF-8. Read on a worker: the event loop goes on meanwhile.
+    void unusualSnapshotsAreReadBesideTheEventLoop_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("a name that is not UTF-8") << QSize(640, 480) << QByteArray("\xFF\xFE.png");
+        QTest::newRow("8K beside 4K") << QSize(15360, 4320) << QByteArray("wide.png");
+        QTest::newRow("two 8K screens") << QSize(16384, 8192) << QByteArray("largest.png");
+    }
+
+    void unusualSnapshotsAreReadBesideTheEventLoop() {
+        QFETCH(QSize, size);
+        QFETCH(QByteArray, name);
+        const QImage image = MarkedImage(size);
+        const QString written = dir_.filePath(QStringLiteral("written.png"));
+        QImageWriter writer(written);
+        writer.setQuality(90);  // quick: the test is not about compression
+        QVERIFY(writer.write(image));
+        const QByteArray path = QFile::encodeName(dir_.path()) + '/' + name;
+        QVERIFY(::rename(QFile::encodeName(written).constData(), path.constData()) == 0);
+        const QString log = NextLog();
+        FakePortal fake(log, {QStringLiteral("uri"), FileUri(path)});
+        QVERIFY(fake.Ready());
+
+        // Turns of the event loop, counted from the portal's answer on: a zero timer runs once a
+        // turn. The answer is heard on the bus as the program hears it.
+        int turns = -1;
+        qint64 longestGapMs = 0;
+        QElapsedTimer gap;
+        QTimer turn;
+        turn.setInterval(0);
+        connect(&turn, &QTimer::timeout, this, [&] {
+            if (turns < 0) return;
+            ++turns;
+            longestGapMs = std::max(longestGapMs, gap.restart());
+        });
+        turn.start();
+        ResponseHeard heard([&] {
+            turns = 0;
+            gap.start();
+        });
+        QVERIFY(QDBusConnection::sessionBus().connect(
+            QString(), QString(), QStringLiteral("org.freedesktop.portal.Request"),
+            QStringLiteral("Response"), &heard, SLOT(Heard())));
+
+        PortalCapture portal;
+        std::optional<CaptureResult> result;
+        int turnsAtAnswer = -1;
+        portal.Start([&](CaptureResult r) {
+            turnsAtAnswer = turns;
+            result = std::move(r);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+        QDBusConnection::sessionBus().disconnect(QString(), QString(),
+                                                 QStringLiteral("org.freedesktop.portal.Request"),
+                                                 QStringLiteral("Response"), &heard, SLOT(Heard()));
+        QVERIFY(std::holds_alternative<Snapshot>(*result));
+        const QImage read = Pixels(std::get<Snapshot>(*result).image);
+        QCOMPARE(read.size(), size);
+        for (const QPoint p : {QPoint(0, 0), QPoint(size.width() - 1, 0),
+                               QPoint(size.width() / 2 + 1, size.height() / 2 + 1),
+                               QPoint(size.width() - 1, size.height() - 1), QPoint(5, 7)})
+            QCOMPARE(read.pixel(p), image.pixel(p));
+        QVERIFY2(turnsAtAnswer > 0, "the file was read inside the event loop's turn");
+        qInfo("%d turns of the event loop while the %dx%d file was read; longest gap %lld ms",
+              turnsAtAnswer, size.width(), size.height(), longestGapMs);
+        ::unlink(path.constData());
+    }
+
     void everyOtherAnswerEndsInTheMainWindow_data() {
         QTest::addColumn<QStringList>("scenario");
         QTest::addColumn<int>("patienceMs");
@@ -225,8 +317,38 @@ class PortalCaptureTest : public QObject {
         QTest::newRow("no Screenshot method, the compositor picks")
             << QStringList{"missing", "1,0,0.5"} << patience << QStringList{pick}
             << ComposeColor(255, 0, 128) << QString();
-        QTest::newRow("cancelled")
-            << QStringList{"cancel"} << patience << QStringList{snapshot} << -1 << QString();
+        QTest::newRow("cancelled by the user in a dialog")
+            << QStringList{"cancel", "2500"} << patience << QStringList{snapshot} << -1
+            << QString();
+        // KWin 5.27: "cancelled" before anyone could have seen anything.
+        QTest::newRow("declined at once, the compositor picks")
+            << QStringList{"decline", "0.2,0.4,0.6"} << patience << QStringList{snapshot, pick}
+            << ComposeColor(51, 102, 153) << QString();
+        QTest::newRow("declined at once, and no pick either")
+            << QStringList{"decline"} << patience << QStringList{snapshot, pick} << -1
+            << PortalCapture::RefusedText();
+        QTest::newRow("declined at once, the user cancels the pick")
+            << QStringList{"cancel", "0"} << patience << QStringList{snapshot, pick} << -1
+            << QString();
+        QTest::newRow("code 3, the compositor picks")
+            << QStringList{"code", "3", "0.2,0.4,0.6"} << patience << QStringList{snapshot, pick}
+            << ComposeColor(51, 102, 153) << QString();
+        QTest::newRow("code 0xFFFFFFFF, the compositor picks")
+            << QStringList{"code", "4294967295", "0.2,0.4,0.6"} << patience
+            << QStringList{snapshot, pick} << ComposeColor(51, 102, 153) << QString();
+        QTest::newRow("an answer from another sender is not the portal's")
+            << QStringList{"impostor", "0.2,0.4,0.6"} << patience << QStringList{snapshot, pick}
+            << ComposeColor(51, 102, 153) << QString();
+        QTest::newRow("components out of range are clamped")
+            << QStringList{"refuse", "1.5,-0.2,0.5"} << patience << QStringList{snapshot, pick}
+            << ComposeColor(255, 0, 128) << QString();
+        // A colour that is not three numbers is no colour: the user is told, nothing is made up.
+        for (const char* kind : {"struct-of-structs", "integers", "nan", "infinite", "two", "four",
+                                 "array", "text", "double"}) {
+            QTest::addRow("a pick of %s", kind)
+                << QStringList{"pick", kind} << patience << QStringList{snapshot, pick} << -1
+                << PortalCapture::RefusedText();
+        }
         QTest::newRow("an error") << QStringList{"error"} << patience << QStringList{snapshot, pick}
                                   << -1 << PortalCapture::RefusedText();
         QTest::newRow("no portal")
@@ -237,9 +359,42 @@ class PortalCaptureTest : public QObject {
         QTest::newRow("no answer")
             << QStringList{"silent"} << 1500 << QStringList{snapshot, "Close"} << -1
             << PortalCapture::NoAnswerText();
-        QTest::newRow("an unreadable file")
-            << QStringList{"snapshot", "/nonexistent/pigmik.png"} << patience
+        // Files that are no picture, or not files at all: refused without blocking.
+        const QByteArray fifo = QFile::encodeName(dir_.filePath(QStringLiteral("fifo.png")));
+        ::unlink(fifo.constData());
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+        const QByteArray link = QFile::encodeName(dir_.filePath(QStringLiteral("link.png")));
+        ::unlink(link.constData());
+        QVERIFY(::symlink(fifo.constData(), link.constData()) == 0);
+        const QString truncated = dir_.filePath(QStringLiteral("truncated.png"));
+        QVERIFY(MarkedImage(QSize(300, 200)).save(truncated));
+        QVERIFY(QFile::resize(truncated, QFileInfo(truncated).size() / 2));
+        const QString huge = dir_.filePath(QStringLiteral("huge.png"));
+        QFile hugeFile(huge);
+        QVERIFY(hugeFile.open(QIODevice::WriteOnly));
+        hugeFile.write(PngDeclaring(QSize(60000, 60000)));
+        hugeFile.close();
+        const QList<std::pair<const char*, QString>> unreadable{
+            {"a missing file", FileUri("/nonexistent/pigmik.png")},
+            {"a FIFO", FileUri(fifo)},
+            {"a link to a FIFO", FileUri(link)},
+            {"a device", FileUri("/dev/zero")},
+            {"a directory", FileUri(QFile::encodeName(dir_.path()))},
+            {"a truncated PNG", FileUri(QFile::encodeName(truncated))},
+            {"a PNG of 60000 x 60000", FileUri(QFile::encodeName(huge))},
+            {"an http URI", QStringLiteral("http://localhost/pigmik.png")},
+            {"a data URI", QStringLiteral("data:image/png;base64,iVBORw0KGgo=")},
+            {"a relative URI", QStringLiteral("pigmik.png")},
+            {"another host's file", QStringLiteral("file://elsewhere/tmp/pigmik.png")},
+            {"no URI", QString()},
+        };
+        QTest::newRow("two answers, one capture")
+            << QStringList{"twice", FileUri("/nonexistent/pigmik.png")} << patience
             << QStringList{snapshot} << -1 << PortalCapture::UnreadableText();
+        for (const auto& [what, uri] : unreadable) {
+            QTest::newRow(what) << QStringList{"uri", uri} << patience << QStringList{snapshot}
+                                << -1 << PortalCapture::UnreadableText();
+        }
     }
 
     void everyOtherAnswerEndsInTheMainWindow() {
