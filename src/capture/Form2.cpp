@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -60,7 +61,16 @@ QPointF SnapshotPicture::WidgetPosition(QPoint pixel) const {
 
 QPoint SnapshotPicture::PixelUnderPointer(QPointF pos) const {
     const QPoint byEvent = ImagePixelAt(pos);
-    if (ratio_ == 1.0 || !testAttribute(Qt::WA_NativeWindow)) return byEvent;
+    if (ratio_ == 1.0) return byEvent;
+    if (!testAttribute(Qt::WA_NativeWindow)) {
+        // The window's own event keeps the fraction the widget's lost (a Wayland compositor
+        // tells the pointer in fractions of a device-independent pixel).
+        if (precise_ && std::abs(precise_->x() - pos.x()) <= 1.0 &&
+            std::abs(precise_->y() - pos.y()) <= 1.0) {
+            return ImagePixelAt(*precise_);
+        }
+        return byEvent;
+    }
     // The event's position comes rounded to whole device-independent pixels, which cannot name
     // every device pixel. The X server knows the pointer's device pixel; it is taken unless the
     // pointer has plainly moved on since the event.
@@ -150,6 +160,21 @@ void CaptureScreen::ShowPart(const Snapshot& snapshot, const SnapshotScreen& par
         show();
     }
     raise();
+    Picture1->NotePrecise(std::nullopt);
+    if (QWindow* own = windowHandle()) {
+        own->removeEventFilter(this);
+        own->installEventFilter(this);
+    }
+}
+
+bool CaptureScreen::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == windowHandle() &&
+        (type == QEvent::MouseMove || type == QEvent::MouseButtonPress)) {
+        Picture1->NotePrecise(static_cast<QMouseEvent*>(event)->position() -
+                              QPointF(Picture1->pos()));
+    }
+    return false;
 }
 
 void CaptureScreen::mousePressEvent(QMouseEvent* event) {
@@ -313,6 +338,17 @@ void Form2::MoveTo(QPoint pixel) {
     }
 }
 
+int Form2::PixelsPerDevicePixel() const {
+    // A portal's snapshot may be larger than a screen shows it (one picture of every screen at
+    // the largest scale): a key moves one of the screen's own device pixels.
+    for (CaptureScreen* w : Windows()) {
+        if (!w->Lens->isVisible()) continue;
+        const qreal perDevice = w->Picture1->Ratio() / w->Picture1->devicePixelRatioF();
+        return std::max(1, static_cast<int>(std::lround(perDevice)));
+    }
+    return 1;
+}
+
 void Form2::KeyPressed(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -326,7 +362,7 @@ void Form2::KeyPressed(QKeyEvent* event) {
     const QPoint step = ArrowStep(*event);
     if (step.isNull()) return event->ignore();
     event->accept();
-    MoveTo(hotSpot_ + step);
+    MoveTo(hotSpot_ + step * PixelsPerDevicePixel());
     Say(PlaceWords(hotSpot_, Picture1->ColorOf(hotSpot_)));
 }
 

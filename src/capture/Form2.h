@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "CaptureSource.h"
@@ -43,6 +44,9 @@ class SnapshotPicture : public QWidget {
     ColorValue ColorAt(QPointF widgetPos) const { return ColorOf(ImagePixelAt(widgetPos)); }
     // Where a press at a position of this widget happened, to the device pixel.
     QPointF PressPosition(QPointF pos) const { return WidgetPosition(PixelUnderPointer(pos)); }
+    // The pointer's position as the window system gave it, before the toolkit rounded it for
+    // the widget.
+    void NotePrecise(std::optional<QPointF> pos) { precise_ = pos; }
 
   signals:
     void MouseDown(QPointF widgetPos);  // any button
@@ -58,6 +62,7 @@ class SnapshotPicture : public QWidget {
     Snapshot snapshot_;
     QPoint origin_;
     qreal ratio_ = 1.0;
+    std::optional<QPointF> precise_;
 };
 
 // One screen's capture window.
@@ -79,6 +84,7 @@ class CaptureScreen : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     Form2* lead_;
@@ -116,6 +122,7 @@ class Form2 : public CaptureScreen {
   private:
     friend class CaptureScreen;
     void KeyPressed(QKeyEvent* event);
+    int PixelsPerDevicePixel() const;
     void PointerMoved(const SnapshotPicture& picture, QPointF pos);
     void Follow(QPoint pixel);
     void FollowPointer();

@@ -8,7 +8,7 @@
 # back to the colour picker then, the pick is expected to fail: PICK_EXPECTED_TO_FAIL, the one
 # place to change.
 set -euo pipefail
-PICK_EXPECTED_TO_FAIL=1
+PICK_EXPECTED_TO_FAIL=0
 program=$(realpath "${1:?PIGMIK}")
 HERE=$(cd "$(dirname "$0")" && pwd)/desktops
 KNOWN=C02A6E

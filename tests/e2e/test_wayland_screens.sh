@@ -8,7 +8,7 @@
 # EXPECTED_TO_FAIL below, the one place to change once they pass (a listed check that passes is
 # reported, and does not fail the test: some of them pass now and then by luck).
 set -euo pipefail
-EXPECTED_TO_FAIL="pick-second right-click-second lens-primary lens-second keys-primary keys-second"
+EXPECTED_TO_FAIL=""
 program=$1
 WL_TESTS=$(cd "$(dirname "$0")" && pwd)
 WL_BACKGROUNDS=('#3A7BD5' '#5FB04A')
@@ -166,13 +166,13 @@ lens_pixels() { # lens_pixels OUTPUT X Y (the screen's own device pixels)
     local under
     under=$(convert "$shot" -format "%[hex:p{$2,$3}]" info: | cut -c1-6)
     convert "$shot" -crop "300x300+$(($2 - 150))+$(($3 - 150))" +repage \
-        -fill black -opaque "#$under" -fill white +opaque black -format '%[fx:int(mean*w*h)]' info:
+        -fill white +opaque "#$under" -fill black -opaque "#$under" -format '%[fx:int(mean*w*h)]' info:
 }
 expect_lens() { # expect_lens OUTPUT X Y
     local n
     n=$(lens_pixels "$@")
-    # A lens of 15 × 15 enlarged pixels with any frame or label changes well over a thousand
-    # pixels; the pointer's own cross, a few hundred at most.
+    # A lens of 15 × 15 enlarged pixels, its frame and its label (dark wherever the screen is
+    # not) change well over a thousand pixels; the pointer's own cross, a few hundred at most.
     [ "${n:-0}" -gt 1000 ] || { echo "    no lens near the pointer on HEADLESS-$1 ($n pixels differ)"; return 1; }
 }
 
