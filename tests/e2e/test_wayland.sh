@@ -185,7 +185,7 @@ wl_background xmessage env DISPLAY="$WL_XDISPLAY" xmessage -bg "$OTHER_COLOR" -f
 wait_for 20 "the X11 window" window_rect Xmessage || fail "xmessage never appeared"
 settle Xmessage
 rect_of Xmessage
-ox=$RX oy=$RY oh=$RH
+ox=$RX oy=$RY ow=$RW oh=$RH
 sleep 0.5
 start_capture
 click_at $((ox + 10)) $((oy + oh - 10))
@@ -242,9 +242,30 @@ echo "5. pigmik --pick in each form, from the desktop and from the X11 window"
 # A point of the X11 window, on the screen it lies on.
 xm_out=1 xm_x=$((ox + 10)) xm_y=$((oy + oh - 10))
 if [ $xm_x -ge 1280 ]; then xm_out=2 xm_x=$((xm_x - 1280)); fi
-pick hex "$(hex $WL_BACKGROUND)" -- 1 move 41 770 move 40 770 sleep 0.3 click 40 770
-pick decimal "$(decimal $WL_BACKGROUND)" --format decimal -- 1 move 61 760 move 60 760 sleep 0.3 \
-    key ff0d
+# A corner of the first screen's background that no window covers (the windows the earlier
+# steps placed stay on screen and in the snapshot).
+covered() { # covered X Y: inside a window of the session
+    local x=$1 y=$2 rx ry rw rh
+    while read -r rx ry rw rh _; do
+        [ -n "$rx" ] && [ "$x" -ge $((rx - 20)) ] && [ "$x" -lt $((rx + rw + 20)) ] &&
+            [ "$y" -ge $((ry - 40)) ] && [ "$y" -lt $((ry + rh + 20)) ] && return 0
+    done < <(window_rect "Пигмик ver. 5.1"; window_rect "Образец текста"; echo "$ox $oy $ow $oh")
+    return 1
+}
+bg_out="" bg_x="" bg_y="" bg=""
+for corner in "1 40 770" "1 1230 770" "1 40 30" "1 1230 30" "2 40 770" "2 1230 770" "2 40 30" \
+    "2 1230 30"; do
+    read -r co cx cy <<<"$corner"
+    covered $((cx + (co - 1) * 1280)) "$cy" && continue
+    bg_out=$co bg_x=$cx bg_y=$cy bg=${WL_BACKGROUNDS[co - 1]}
+    break
+done
+[ -n "$bg_x" ] || fail "no corner of the desktop is clear of windows:
+$(window_rect "Пигмик ver. 5.1"; window_rect "Образец текста"; echo "$ox $oy $ow $oh")"
+pick hex "$(hex "$bg")" -- $bg_out move $((bg_x + 1)) $bg_y move $bg_x $bg_y sleep 0.3 \
+    click $bg_x $bg_y
+pick decimal "$(decimal "$bg")" --format decimal -- $bg_out move $((bg_x + 21)) $((bg_y - 10)) \
+    move $((bg_x + 20)) $((bg_y - 10)) sleep 0.3 key ff0d
 pick web orchid --format web -- $xm_out move $((xm_x + 1)) $xm_y move $xm_x $xm_y sleep 0.3 \
     click $xm_x $xm_y
 pick ru орхидея --format=ru --copy -- $xm_out move $((xm_x + 1)) $xm_y move $xm_x $xm_y \
