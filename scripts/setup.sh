@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev libxcb-shm0-dev libxcb-randr0-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n
@@ -38,5 +38,7 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
     $sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+# Builds of other checkouts (CI's clean clones) share their compiled files through ccache.
+export CCACHE_BASEDIR=$PWD
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
 cmake --build build
