@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "Clipboard.h"
+#include "ImageHandOver.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -38,6 +38,9 @@ class Form1 : public QWidget {
     void Cvet();
     void LabelTextCvet();
     void Check2_Click();
+    // A colour from outside the sliders (a typed value, the palette, a capture): the sliders
+    // take its levels, then the slider sequence shows it.
+    void TakeColor(ColorValue color);
 
     Form3& Preview() { return *form3_; }
     PreviewButtons& PreviewHandlers() { return *previewButtons_; }

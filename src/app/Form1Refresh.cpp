@@ -8,23 +8,24 @@
 #include "KeyboardAccess.h"
 #include "ValueFields.h"
 
-namespace {
-QString Decimal(int value) {
-    return QString::number(value);
-}
-}  // namespace
-
 void Form1::LabelTextCvetPredvar() {
     LevelRed = GetRed(PickedColor);
     LevelGreen = GetGreen(PickedColor);
     LevelBlue = GetBlue(PickedColor);
-    Text1[0]->SetText(Decimal(LevelRed));
-    Text1[1]->SetText(Decimal(LevelGreen));
-    Text1[2]->SetText(Decimal(LevelBlue));
+    Text1[0]->SetText(DecimalText(LevelRed));
+    Text1[1]->SetText(DecimalText(LevelGreen));
+    Text1[2]->SetText(DecimalText(LevelBlue));
     Slider1[0]->SetValue(-LevelRed);
     Slider1[1]->SetValue(-LevelGreen);
     Slider1[2]->SetValue(-LevelBlue);
     ShownColor = PickedColor;
+}
+
+void Form1::TakeColor(ColorValue color) {
+    Slider1[0]->SetValue(-GetRed(color));
+    Slider1[1]->SetValue(-GetGreen(color));
+    Slider1[2]->SetValue(-GetBlue(color));
+    Cvet();
 }
 
 void Form1::Cvet() {
@@ -32,10 +33,10 @@ void Form1::Cvet() {
     LevelRed = static_cast<Level>(std::abs(Slider1[0]->value()));
     LevelGreen = static_cast<Level>(std::abs(Slider1[1]->value()));
     LevelBlue = static_cast<Level>(std::abs(Slider1[2]->value()));
-    Text1[0]->SetText(Decimal(LevelRed));
-    Text1[1]->SetText(Decimal(LevelGreen));
-    Text1[2]->SetText(Decimal(LevelBlue));
-    Text1[3]->SetText(Decimal(-Slider1[3]->value()));
+    Text1[0]->SetText(DecimalText(LevelRed));
+    Text1[1]->SetText(DecimalText(LevelGreen));
+    Text1[2]->SetText(DecimalText(LevelBlue));
+    Text1[3]->SetText(DecimalText(-Slider1[3]->value()));
     ShownColor = ComposeColor(LevelRed, LevelGreen, LevelBlue);
     PickedColor = ShownColor;
     LabelTextCvet();
@@ -46,7 +47,7 @@ void Form1::LabelTextCvet() {
     HexGreen = QString::fromLatin1(HexPart(LevelGreen));
     HexBlue = QString::fromLatin1(HexPart(LevelBlue));
     WriteHexText();
-    Text2[0]->SetText(Decimal(ShownColor));
+    Text2[0]->SetText(DecimalText(ShownColor));
 
     if (LastNamedColor != ShownColor) {
         WebName.clear();

@@ -37,10 +37,7 @@ void ValueFields::Text2_KeyUp(int index, int key) {
     }
     // The name fields read nothing: Enter there applies the last entry again. Both readings
     // above clamp into 0..0xFFFFFF.
-    form_.Slider1[0]->SetValue(-GetRed(EnteredColor));
-    form_.Slider1[1]->SetValue(-GetGreen(EnteredColor));
-    form_.Slider1[2]->SetValue(-GetBlue(EnteredColor));
-    form_.Cvet();
+    form_.TakeColor(EnteredColor);
 }
 
 void ValueFields::Text2_DblClick(int index) {

@@ -12,11 +12,6 @@ namespace {
 constexpr int kSide = (2 * Magnifier::kReach + 1) * Magnifier::kZoom;
 constexpr int kLabelHeight = 18;
 
-QString Hex(ColorValue value) {
-    return QString::fromStdString(HexPart(GetRed(value)) + HexPart(GetGreen(value)) +
-                                  HexPart(GetBlue(value)));
-}
-
 }  // namespace
 
 Magnifier::Magnifier(CaptureScreen& window) : QWidget(&window), window_(window) {
@@ -56,7 +51,7 @@ void Magnifier::ShowAt(QPoint pixel) {
     setAccessibleDescription(QStringLiteral("Точка %1, %2: %3")
                                  .arg(pixel.x())
                                  .arg(pixel.y())
-                                 .arg(Hex(picture.ColorOf(pixel))));
+                                 .arg(HexText(picture.ColorOf(pixel))));
 }
 
 void Magnifier::paintEvent(QPaintEvent*) {
@@ -81,5 +76,5 @@ void Magnifier::paintEvent(QPaintEvent*) {
     painter.drawRect(centre.adjusted(-1, -1, 0, 0));
     const QRect label(0, kSide + 2, width(), kLabelHeight);
     painter.setPen(Qt::white);
-    painter.drawText(label, Qt::AlignCenter, Hex(picture.ColorOf(pixel_)));
+    painter.drawText(label, Qt::AlignCenter, HexText(picture.ColorOf(pixel_)));
 }

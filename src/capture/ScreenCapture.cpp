@@ -10,6 +10,7 @@
 #include "Clipboard.h"
 #include "Form1.h"
 #include "Form2.h"
+#include "ImageHandOver.h"
 #include "StepAside.h"
 
 ScreenCapture::ScreenCapture(Form1& form1) : form1_(form1) {
@@ -58,12 +59,7 @@ void ScreenCapture::Answered(CaptureResult result) {
 
 void ScreenCapture::Ended(const CaptureOutcome& outcome, const std::function<void()>& dismiss) {
     const auto* color = std::get_if<ColorValue>(&outcome);
-    if (color) {
-        form1_.Slider1[0]->SetValue(-GetRed(*color));
-        form1_.Slider1[1]->SetValue(-GetGreen(*color));
-        form1_.Slider1[2]->SetValue(-GetBlue(*color));
-        form1_.Cvet();
-    }
+    if (color) form1_.TakeColor(*color);
     // Back to the main window where it was, never a blank screen: the capture windows go once
     // it is back, and a reason is told over it then.
     const QString why = color ? QString() : std::get<NoCapture>(outcome).why;

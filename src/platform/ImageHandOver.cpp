@@ -5,6 +5,8 @@
 // answer goes out when it is ready, in pieces as the X protocol hands over large data, while
 // the event loop goes on. A request of several conversions at once (MULTIPLE) that asks for
 // image/png is taken the same way: one encoding serves all of its pairs.
+#include "ImageHandOver.h"
+
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>

@@ -28,7 +28,6 @@ class PortalCapture : public QObject {
     // Asks for a snapshot; answers once. A request still open is dropped unanswered.
     void Start(CaptureReply reply);
     void SetPatience(int ms) { patience_.setInterval(ms); }
-    bool Busy() const { return static_cast<bool>(reply_); }
 
     // What the user is told, one sentence each.
     static QString NoPortalText();

@@ -108,9 +108,7 @@ FontChooser::FontChooser(const FontRequest& request, QWidget* parent) : QDialog(
     int current = Colour->findData(request.Color);
     if (current < 0) {
         // The colour the chooser was opened with stays on offer, like the classic "custom" entry.
-        const QString hex =
-            QString::fromLatin1(HexPart(GetRed(request.Color)) + HexPart(GetGreen(request.Color)) +
-                                HexPart(GetBlue(request.Color)));
+        const QString hex = HexText(request.Color);
         Colour->addItem(Swatch(request.Color), QStringLiteral("Другой (%1)").arg(hex),
                         request.Color);
         current = Colour->count() - 1;

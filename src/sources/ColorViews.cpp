@@ -19,10 +19,6 @@ QRgb ToRgb(ColorValue value) {
     return qRgb(GetRed(value), GetGreen(value), GetBlue(value));
 }
 
-QString Decimal(int value) {
-    return QString::number(value);
-}
-
 }  // namespace
 
 ColorViews::ColorViews(Form1& form) : form_(form) {
@@ -121,9 +117,9 @@ void ColorViews::List1_Click() {
     f.LevelRed = GetRed(f.PickedColor);
     f.LevelGreen = GetGreen(f.PickedColor);
     f.LevelBlue = GetBlue(f.PickedColor);
-    f.Text1[0]->SetText(Decimal(f.LevelRed));
-    f.Text1[1]->SetText(Decimal(f.LevelGreen));
-    f.Text1[2]->SetText(Decimal(f.LevelBlue));
+    f.Text1[0]->SetText(DecimalText(f.LevelRed));
+    f.Text1[1]->SetText(DecimalText(f.LevelGreen));
+    f.Text1[2]->SetText(DecimalText(f.LevelBlue));
     f.Slider1[0]->SetValue(-f.LevelRed);
     f.Slider1[1]->SetValue(-f.LevelGreen);
     f.Slider1[2]->SetValue(-f.LevelBlue);
@@ -139,7 +135,7 @@ void ColorViews::List1_Click() {
     f.HexBlue = QString::fromLatin1(HexPart(f.LevelBlue));
     const QString hex = f.HexRed + f.HexGreen + f.HexBlue;
     f.HexText = f.Check2->isChecked() ? hex.toLower() : hex.toUpper();
-    f.Text2[0]->SetText(Decimal(f.ShownColor));
+    f.Text2[0]->SetText(DecimalText(f.ShownColor));
     f.Text2[1]->SetText(f.HexText);
     f.LabelTextCvet();
 }
@@ -148,10 +144,7 @@ void ColorViews::Picture2_MouseDown(Qt::MouseButton /*button*/, QPoint pixel) {
     const QImage& image = form_.Picture2->Image();
     if (!image.valid(pixel)) return;  // on the border
     form_.PickedColor = FromQColor(image.pixelColor(pixel));
-    form_.Slider1[0]->SetValue(-GetRed(form_.PickedColor));
-    form_.Slider1[1]->SetValue(-GetGreen(form_.PickedColor));
-    form_.Slider1[2]->SetValue(-GetBlue(form_.PickedColor));
-    form_.Cvet();
+    form_.TakeColor(form_.PickedColor);
 }
 
 bool ColorViews::eventFilter(QObject* watched, QEvent* event) {

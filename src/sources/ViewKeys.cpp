@@ -17,11 +17,6 @@
 
 namespace {
 
-QString Hex(ColorValue value) {
-    return QString::fromStdString(HexPart(GetRed(value)) + HexPart(GetGreen(value)) +
-                                  HexPart(GetBlue(value)));
-}
-
 ColorValue CellValue(int cell) {
     return SwatchGrid::Cells()[static_cast<std::size_t>(cell)].value;
 }
@@ -367,7 +362,7 @@ QString SwatchKeys::CellName(int cell) {
             name = QString::fromUtf8(*row->webName ? row->webName : row->rusName);
         }
     }
-    return name + QLatin1Char(' ') + Hex(c.value);
+    return name + QLatin1Char(' ') + HexText(c.value);
 }
 
 void SwatchKeys::SetFocusCell(int cell) {
@@ -479,7 +474,7 @@ void PaletteKeys::SetPosition(QPoint pixel) {
 }
 
 void PaletteKeys::Pick() {
-    emit form_.Picture2->MouseDown(Qt::LeftButton, position_);  // the road of a press
+    form_.Views().Picture2_MouseDown(Qt::LeftButton, position_);  // the road of a press
 }
 
 void PaletteKeys::Pressed(const QMouseEvent& press) {

@@ -16,8 +16,9 @@ class QKeyEvent;
 class QLabel;
 class QWidget;
 
-// Installs the program's factory; later calls do nothing. Every window calls it before it
-// builds its controls, so no interface is made before the factory is there.
+// Installs the program's factory; later calls do nothing. The main window and About call it
+// before they build their controls, so no interface is made before the factory is there; the
+// preview, the capture windows and the font chooser are made after the main window.
 void InstallAccessibility();
 
 // Drops the interface Qt may have made for an object before it got its role here, so that

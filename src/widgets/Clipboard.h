@@ -5,11 +5,7 @@
 #include <QClipboard>
 #include <QString>
 
-class QClipboard;
-class QImage;
-
-class QClipboard;
-class QImage;
+class QMimeData;
 
 class Clipboard {
   public:
@@ -28,14 +24,6 @@ Clipboard& SystemClipboard();
 // and asks no more.
 QString ClipboardText(QClipboard::Mode mode = QClipboard::Clipboard);
 
-class QMimeData;
 // The plain text of a paste or a drop: the clipboard's as above when the data is the
 // clipboard's, the data's own otherwise.
 QString PastedText(const QMimeData& data);
-
-// Replaces whatever the clipboard held with the image. Another program that asks for it as PNG
-// (clipboard managers do so the moment it arrives) gets it encoded on a worker thread, and the
-// program goes on answering the user meanwhile: on X11 the request waits for the worker
-// (ImageHandOver.cpp); on Wayland, where the toolkit answers at once, the image takes the
-// clipboard once its PNG is made (ClipboardPng.h).
-void PutImage(QClipboard& clipboard, const QImage& image);

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Clipboard.h"
+#include "ColorForms.h"
 #include "Speech.h"
 
 #include <QContextMenuEvent>
@@ -368,4 +369,12 @@ QCursor HandCursor() {
 
 QCursor CrossCursor() {
     return QCursor(QPixmap(QStringLiteral(":/cursor-cross.png")), 15, 15);
+}
+
+QString HexText(ColorValue value) {
+    return QString::fromStdString(ColorText(value, ColorForm::Hex));
+}
+
+QString DecimalText(int value) {
+    return QString::number(value);
 }

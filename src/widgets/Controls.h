@@ -21,6 +21,9 @@ QRect TwipsRect(int left, int top, int width, int height);
 
 QColor ToQColor(ColorValue value);
 ColorValue FromQColor(const QColor& color);
+// The colour as the value fields write it: RRGGBB in capitals, and a number in decimals.
+QString HexText(ColorValue value);
+QString DecimalText(int value);
 
 // A vertical slider whose minimum is at the top, like the classic trackbar.
 class Slider : public QSlider {

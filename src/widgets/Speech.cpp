@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "ColorCatalogue.h"
+#include "Controls.h"
 
 namespace {
 
@@ -102,11 +103,6 @@ class FocusQuieter : public QObject {
     bool handling_ = false;
 };
 
-QString Hex(ColorValue colour) {
-    return QString::fromStdString(HexPart(GetRed(colour)) + HexPart(GetGreen(colour)) +
-                                  HexPart(GetBlue(colour)));
-}
-
 }  // namespace
 
 bool Listening() {
@@ -122,11 +118,11 @@ void Say(const QString& words) {
 }
 
 QString PlaceWords(QPoint pixel, ColorValue colour) {
-    return QStringLiteral("%1, %2: %3").arg(pixel.x()).arg(pixel.y()).arg(Hex(colour));
+    return QStringLiteral("%1, %2: %3").arg(pixel.x()).arg(pixel.y()).arg(HexText(colour));
 }
 
 QString ColourWords(ColorValue colour) {
-    QString words = Hex(colour);
+    QString words = HexText(colour);
     if (const CatalogueRow* row = ColorCatalogue::Find(colour)) {
         const char* name = *row->rusName ? row->rusName : row->webName;
         if (*name) words += QStringLiteral(", ") + QString::fromUtf8(name);

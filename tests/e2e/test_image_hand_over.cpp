@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Clipboard.h"
+#include "ImageHandOver.h"
 
 namespace {
 
