@@ -34,13 +34,33 @@ QByteArray DisplayName() {
     return qgetenv("DISPLAY");
 }
 
-// Until the application object stands, a fatal message can only mean that no display could be
-// opened; the toolkit would abort with advice to reinstall after warnings about its plug-ins, so
-// the program says in one sentence what happened and ends with status 1 instead.
+// Whether the toolkit's messages so far say that the display itself could not be opened.
+bool DisplayRefused() {
+    for (const HeldMessage& held : std::as_const(heldMessages)) {
+        if (held.message.contains(QLatin1String("could not connect to display")) ||
+            held.message.contains(QLatin1String("Failed to create wl_display"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Until the application object stands, a fatal message means the toolkit could not start. When
+// the display could not be opened, which is by far the likeliest, the toolkit would abort with
+// advice to reinstall after warnings about its plug-ins, so the program says in one sentence
+// what happened. Any other cause (a missing plug-in or library) is named by the warnings held so
+// far: they are printed, then the toolkit's own message. Either way the program ends with
+// status 1.
 void NoDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtFatalMsg) {
         heldMessages.append({type, message});
         return;
+    }
+    if (!DisplayRefused()) {
+        for (const HeldMessage& held : std::as_const(heldMessages))
+            std::fprintf(stderr, "%s\n", held.message.toLocal8Bit().constData());
+        std::fprintf(stderr, "Пигмик: %s\n", message.toLocal8Bit().constData());
+        std::_Exit(1);
     }
     const QByteArray display = DisplayName();
     if (display.isEmpty()) {

@@ -2,7 +2,8 @@
 # The program ends when its main window closes, and only then: the font chooser closed in any way
 # while the main window is away for a capture leaves the program running; the main window closed
 # while the chooser is open ends it with no window left; the preview closed from outside stays;
-# with no display the program says so in one sentence and ends with status 1.
+# with no display the program says so in one sentence and ends with status 1, and another cause
+# of a failed start is told in the toolkit's own words.
 set -euo pipefail
 program=$1
 xclose=$2
@@ -15,6 +16,15 @@ set -e
 [ "$status" = 1 ] || { echo "status $status without a display"; exit 1; }
 [ "$(wc -l <<<"$message")" = 1 ] || { echo "more than one line: $message"; exit 1; }
 grep -q ":nowhere" <<<"$message" || { echo "the display is not named: $message"; exit 1; }
+# A cause other than the display (here a platform plug-in that is not there) is not reported as
+# the display: the toolkit's own words name it.
+set +e
+message=$(QT_QPA_PLATFORM=nosuchplatform "$program" 2>&1 >/dev/null)
+status=$?
+set -e
+[ "$status" = 1 ] || { echo "status $status without the platform plug-in"; exit 1; }
+grep -q "nosuchplatform" <<<"$message" || { echo "the missing plug-in is not named: $message"; exit 1; }
+! grep -q "дисплей" <<<"$message" || { echo "a missing plug-in told as the display: $message"; exit 1; }
 
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb
