@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QList>
@@ -110,6 +112,11 @@ int main(int argc, char* argv[]) {
             break;
     }
 
+    // One heap for every thread. Left to itself, each thread's first allocation (fontconfig's
+    // at start, the PNG encoder's, the portal file's reader, D-Bus) would open a heap of its
+    // own whose pages add to the peak memory; they allocate little but for pictures, which are
+    // large enough to be mapped on their own whatever the heap.
+    mallopt(M_ARENA_MAX, 1);
     EarlyFontConfig fontConfig;
     toolkitHandler = qInstallMessageHandler(NoDisplayHandler);
     GuardAgainstSilentSessionBus(1500);
