@@ -1,3 +1,4 @@
+// src/adjust — the component sliders, the level fields and the brightness slider.
 // Пигмик — the four sliders of the main window and the level fields under them: component moves,
 // typed levels and the brightness slider's snapshot-and-scale gesture.
 #pragma once

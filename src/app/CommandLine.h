@@ -1,3 +1,4 @@
+// src/app — start-up, the command line and the main window with its refresh cycle and value fields.
 // Пигмик — what the command line asks for. Read before the toolkit starts, so that --help,
 // --version and a mistake are answered without a display.
 #pragma once

@@ -1,3 +1,4 @@
+// src/capture — "Захват": the snapshot, one capture window per screen, the magnifier and the keys.
 // Пигмик — where "Захват" gets its picture: a snapshot, a colour, or a reason why neither.
 //
 // An X11 session lets any client read the screen, so the snapshot is grabbed at once. A Wayland

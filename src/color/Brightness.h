@@ -1,3 +1,4 @@
+// src/color — the toolkit-free core: colour values, number reading, the named colours, contrast.
 // Пигмик — the brightness slider's arithmetic: every level moved toward white or black in
 // proportion to the thumb's distance from the middle, always from the levels noted when the user
 // took hold of the slider.

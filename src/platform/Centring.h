@@ -1,3 +1,4 @@
+// src/platform — which desktop this is, and what only it can do: X server, portal, placement.
 // Пигмик — a window shown in the middle of the screen, frame and title bar included.
 #pragma once
 

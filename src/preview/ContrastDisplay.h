@@ -1,3 +1,4 @@
+// src/preview — the floating sample window, its contrast readout and the font chooser.
 // Пигмик — the contrast of the sample's text against its background: a small readout at the foot
 // of the preview, off until the user asks for it (the sample's menu or F2) and remembered across
 // runs, with "подобрать" beside it; the window's accessible description carries it always.

@@ -1,3 +1,4 @@
+// src/sources — the colour sources of the main window: swatch grid, name list, palette.
 // Пигмик — the colour views of the main window: the swatch grid, the name list, the palette
 // picture and the option buttons that switch between them.
 #pragma once

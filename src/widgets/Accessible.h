@@ -1,3 +1,4 @@
+// src/widgets — the widget kit every window is built from, accessibility and speech.
 // Пигмик — what a screen reader is told about the program's own controls, and the keys that a
 // plain Qt widget does not give them.
 //
