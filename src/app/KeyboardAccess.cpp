@@ -8,7 +8,6 @@
 #include "Accessible.h"
 #include "AuthorDetails.h"
 #include "Form1.h"
-#include "Form3.h"
 #include "Speech.h"
 #include "ViewKeys.h"
 
@@ -68,13 +67,6 @@ void MakeKeyboardAccessible(Form1& f) {
         f.Text2[0],   f.Text2[1],   f.Check2,     f.Text2[2], f.Text2[3], f.Label141, f.Command1,
         f.Command3,   f.Command4,   f.Option1,    f.Check1,   f.Option2};
     for (qsizetype k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
-
-    Form3& preview = f.Preview();
-    SetAccessibleRole(&preview, QAccessible::Window);
-    // The grip only resizes; it has no text a reader should offer to edit.
-    SetAccessibleRole(preview.Text2, QAccessible::Grip);
-    preview.Text2->setAccessibleDescription(
-        QStringLiteral("Перетащите, чтобы изменить размер образца"));
 }
 
 void AnnounceColour(Form1& f) {

@@ -17,6 +17,7 @@
 #include "ContrastDisplay.h"
 #include "Controls.h"
 #include "PreviewGeometry.h"
+#include "PreviewKeys.h"
 #include "Speech.h"
 #include "WindowSystem.h"
 
@@ -193,6 +194,7 @@ Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     SetText1ForeColor(0x000000);
     SetText2BackColor(0xFF0000);
     Contrast = new ContrastDisplay(*this);
+    MakePreviewAccessible(*this);
 }
 
 ColorValue Form3::Text1BackColor() const {
