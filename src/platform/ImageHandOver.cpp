@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -262,12 +263,15 @@ class PngHandOver final : public QObject, public QAbstractNativeEventFilter {
     QTimer sweep_;
 };
 
+// The application owns the hand-over; it is made on the first image and again if an
+// application of a later run in the same process (a test's) needs one.
 PngHandOver* HandOver() {
-    static PngHandOver* handOver = []() -> PngHandOver* {
+    static QPointer<PngHandOver> handOver;
+    if (!handOver) {
         const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        return x11 && x11->connection() ? new PngHandOver(x11->connection()) : nullptr;
-    }();
-    return handOver;
+        if (x11 && x11->connection()) handOver = new PngHandOver(x11->connection());
+    }
+    return handOver.data();
 }
 
 }  // namespace

@@ -238,6 +238,7 @@ QAccessibleInterface* ProgramFactory(const QString& /*key*/, QObject* object) {
 
 class EnterPresses : public QObject {
   public:
+    using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -277,7 +278,7 @@ void ReadAsText(QLabel* label) {
     ForgetAccessible(label);
 }
 
-void MakeLink(QWidget* clickLabel, const QString& address) {
+void MakeLink(ClickLabel* clickLabel, const QString& address) {
     SetAccessibleRole(clickLabel, QAccessible::Link);
     clickLabel->setAccessibleDescription(address);
     clickLabel->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus where it is
@@ -304,8 +305,7 @@ bool IsPickKey(const QKeyEvent& key) {
 }
 
 void PressOnEnter(QAbstractButton* button) {
-    static EnterPresses filter;
-    button->installEventFilter(&filter);
+    button->installEventFilter(new EnterPresses(button));  // goes with the button
 }
 
 RoleAccessible::RoleAccessible(QWidget* widget, QAccessible::Role role)
@@ -346,7 +346,7 @@ void RoleAccessible::doAction(const QString& actionName) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget())) {
         if (actionName == pressAction() || actionName == toggleAction()) button->click();
     } else if (role() == QAccessible::Link && actionName == pressAction()) {
-        QMetaObject::invokeMethod(widget(), "Activate");
+        if (auto* link = qobject_cast<ClickLabel*>(widget())) link->Activate();
     } else {
         QAccessibleWidget::doAction(actionName);
     }

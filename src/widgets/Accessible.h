@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAbstractButton;
+class ClickLabel;
 class QKeyEvent;
 class QLabel;
 class QWidget;
@@ -39,7 +40,7 @@ void ReadAsText(QLabel* label);
 
 // A ClickLabel that acts as a link: the focus by Tab, Enter or Space clicks it, the link role and
 // the address as its description.
-void MakeLink(QWidget* clickLabel, const QString& address);
+void MakeLink(ClickLabel* clickLabel, const QString& address);
 
 // The keys that move a place in a picture by pixels: an arrow one pixel, with Shift ten; a null
 // point for any other key. Space, Enter and keypad Enter pick there.
