@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+int XlibDefaultScreen(void* display);  // XlibScreen.cpp
+
 namespace {
 
 struct FreeReply {
@@ -16,9 +18,11 @@ template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 const xcb_screen_t* ProgramScreen(xcb_connection_t* connection) {
-    char* host = nullptr;
-    int display = 0, number = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &number)) std::free(host);
+    // The screen of the display the toolkit opened, which need not be the one $DISPLAY names
+    // now.
+    int number = 0;
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11) number = XlibDefaultScreen(x11->display());
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (; screens.rem && number > 0; --number) xcb_screen_next(&screens);
     return screens.rem ? screens.data : nullptr;
