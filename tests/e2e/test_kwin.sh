@@ -34,16 +34,25 @@ cp "$program" "$work/pigmik"
 cp "$HERE"/kde-input.py "$HERE"/kde_backend.py "$HERE"/known-window.py "$work/"
 chmod 755 "$work"/*
 started=$SECONDS
-bash "$HERE/kde-session.sh" "$S" >"$work/start.log" 2>&1 || { cat "$work/start.log"; exit 1; }
-source "$S/session.env"
-echo "session up in $((SECONDS - started)) s"
-# KWin now and then offers fake input only after its application index is built once more.
-for i in $(seq 10); do
-    asu /usr/bin/python3 "$work/kde-input.py" move 1 1 >/dev/null 2>&1 && break
-    [ "$i" = 10 ] && { echo "KWin gives the harness no input"; exit 1; }
-    asu kbuildsycoca5 >/dev/null 2>&1 || true
-    sleep 1
+# KWin now and then offers fake input only after its application index is built once more, and
+# now and then not at all in a session: then the session is started anew, up to three times.
+start_kwin() {
+    bash "$HERE/kde-session.sh" "$S" >"$work/start.log" 2>&1 || { cat "$work/start.log"; exit 1; }
+    source "$S/session.env"
+    for _ in $(seq 10); do
+        asu /usr/bin/python3 "$work/kde-input.py" move 1 1 >/dev/null 2>&1 && return 0
+        asu kbuildsycoca5 >/dev/null 2>&1 || true
+        sleep 1
+    done
+    return 1
+}
+for attempt in 1 2 3; do
+    if start_kwin; then break; fi
+    [ "$attempt" = 3 ] && { echo "KWin gives the harness no input"; exit 1; }
+    echo "KWin gave the harness no input; the session starts anew"
+    bash "$HERE/stop-session.sh" "$S" >/dev/null 2>&1 || true
 done
+echo "session up in $((SECONDS - started)) s"
 kde() { # kde PYTHON-EXPRESSION (k is the backend)
     asu env W="$W" /usr/bin/python3 -c "import sys, json; sys.path.insert(0, '$work')
 import kde_backend; k = kde_backend.Kde(); print(json.dumps(eval(sys.argv[1])))" "$1"
