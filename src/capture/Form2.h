@@ -41,7 +41,6 @@ class SnapshotPicture : public QWidget {
     // The colour shown at a picture pixel: the picture's, or the background where no screen
     // of the snapshot is.
     ColorValue ColorOf(QPoint pixel) const;
-    ColorValue ColorAt(QPointF widgetPos) const { return ColorOf(ImagePixelAt(widgetPos)); }
     // Where a press at a position of this widget happened, to the device pixel.
     QPointF PressPosition(QPointF pos) const { return WidgetPosition(PixelUnderPointer(pos)); }
     // The pointer's position as the window system gave it, before the toolkit rounded it for

@@ -67,12 +67,6 @@ const xcb_screen_t* X11RgbScreen(xcb_connection_t* connection) {
     return nullptr;
 }
 
-int X11RootDepth() {
-    xcb_connection_t* connection = X11Connection();
-    const xcb_screen_t* screen = connection ? ProgramScreen(connection) : nullptr;
-    return screen ? screen->root_depth : 0;
-}
-
 std::optional<QPoint> X11PointerIn(unsigned long window) {
     xcb_connection_t* connection = X11Connection();
     if (!connection || !window) return std::nullopt;

@@ -18,9 +18,6 @@ xcb_connection_t* X11Connection();
 // QImage's RGB32 reads as is; null otherwise (another depth, another byte order).
 const xcb_screen_t* X11RgbScreen(xcb_connection_t* connection);
 
-// The root window's depth, or 0 when there is no X connection.
-int X11RootDepth();
-
 // The pointer relative to a native window, in its device pixels: exact where the toolkit's
 // positions are rounded to whole device-independent pixels. Empty off X11 or on another X
 // screen.
