@@ -112,10 +112,10 @@ int main(int argc, char* argv[]) {
             break;
     }
 
-    // One heap for every thread. Left to itself, each thread's first allocation (fontconfig's
-    // at start, the PNG encoder's, the portal file's reader, D-Bus) would open a heap of its
-    // own whose pages add to the peak memory; they allocate little but for pictures, which are
-    // large enough to be mapped on their own whatever the heap.
+    // One heap for every thread. Left to itself, the fontconfig thread's first allocation opens
+    // a heap of its own, about 0.1 MB more at the peak of start-up. The later workers (the PNG
+    // encoder, the portal file's reader, D-Bus) make no measurable difference either way: what
+    // they allocate in bulk is pictures, mapped on their own whatever the heap.
     mallopt(M_ARENA_MAX, 1);
     EarlyFontConfig fontConfig;
     toolkitHandler = qInstallMessageHandler(NoDisplayHandler);

@@ -195,6 +195,7 @@ Form3::Form3() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     SetText2BackColor(0xFF0000);
     Contrast = new ContrastDisplay(*this);
     MakePreviewAccessible(*this);
+    OnReaderArrival(this, [this] { TellColours(); });
 }
 
 ColorValue Form3::Text1BackColor() const {
@@ -217,7 +218,9 @@ void Form3::SetText1ForeColor(ColorValue color) {
 }
 
 // A screen reader reads the sample's description with the sample when it takes the focus.
+// Written on every refresh, so only while a reader listens; one that starts later is told then.
 void Form3::TellColours() {
+    if (!ReaderPresent()) return;
     const std::pair<ColorValue, ColorValue> colours{Text1ForeColor(), text1Back_};
     if (colours == toldColours_ && !Text1->accessibleDescription().isEmpty()) return;
     toldColours_ = colours;

@@ -103,10 +103,33 @@ class FocusQuieter : public QObject {
     bool handling_ = false;
 };
 
+class ArrivalWatch : public QObject, public QAccessible::ActivationObserver {
+  public:
+    ArrivalWatch(QObject* owner, std::function<void()> tell)
+        : QObject(owner), tell_(std::move(tell)) {
+        QAccessible::installActivationObserver(this);
+    }
+    ~ArrivalWatch() override { QAccessible::removeActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override {
+        if (active) tell_();
+    }
+
+  private:
+    std::function<void()> tell_;
+};
+
 }  // namespace
 
 bool Listening() {
-    return holds == 0 && (Listener() || QAccessible::isActive());
+    return holds == 0 && ReaderPresent();
+}
+
+bool ReaderPresent() {
+    return Listener() || QAccessible::isActive();
+}
+
+void OnReaderArrival(QObject* owner, std::function<void()> tell) {
+    new ArrivalWatch(owner, std::move(tell));
 }
 
 void Say(const QString& words) {

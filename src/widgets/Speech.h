@@ -13,6 +13,7 @@
 
 #include "ColorValue.h"
 
+class QObject;
 class QWidget;
 
 // Says words about the focused object. Several calls while one event is handled say the last one
@@ -22,6 +23,14 @@ void Say(const QString& words);
 // Whether Say would be heard now: a screen reader listens and no HoldSpeech lives. Lets a caller
 // skip making words that nobody would hear, as on every step of a drag.
 bool Listening();
+
+// Whether a screen reader listens, held speech or not: what a reader may read at any moment,
+// such as a description, is kept up to date only then.
+bool ReaderPresent();
+
+// Calls tell whenever a screen reader starts to listen, for as long as owner lives, so that what
+// was left out of date while none listened is brought up to date.
+void OnReaderArrival(QObject* owner, std::function<void()> tell);
 
 // A place in a picture and the colour there: "120, 42: 009FDB".
 QString PlaceWords(QPoint pixel, ColorValue colour);

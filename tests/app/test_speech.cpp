@@ -287,6 +287,15 @@ class SpeechTest : public QObject {
         ShowThroughValue(f, 0x563412);
         QCOMPARE(sample->text(QAccessible::Description),
                  QStringLiteral("Текст 123456; фон FF7F50, коралл"));
+
+        // With no reader the description waits; a reader that starts is told the colours now.
+        SetSpeechListener({});
+        ShowThroughValue(f, 0xDB9F00);
+        SetSpeechListener([this](const QString& words) { heard_ << words; });
+        QAccessible::setActive(true);
+        QCOMPARE(sample->text(QAccessible::Description),
+                 QStringLiteral("Текст 009FDB; фон FF7F50, коралл"));
+        QAccessible::setActive(false);
     }
 };
 
