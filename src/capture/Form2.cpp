@@ -16,6 +16,7 @@
 #include "Magnifier.h"
 #include "ScreenSnapshot.h"
 #include "Speech.h"
+#include "SwayPlaces.h"
 #include "WindowSystem.h"
 #include "X11Display.h"
 
@@ -158,6 +159,7 @@ void CaptureScreen::ShowPart(const Snapshot& snapshot, const SnapshotScreen& par
         Picture1->setGeometry(rect());
         Picture1->SetSnapshot(snapshot, part.pixels.topLeft(), ratio);
         show();
+        sway_places::FillOutput(*this, screen->geometry());
     }
     raise();
     Picture1->NotePrecise(std::nullopt);

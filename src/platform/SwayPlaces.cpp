@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "WindowSystem.h"
 
@@ -24,6 +25,7 @@ namespace sway_places {
 namespace {
 
 constexpr std::uint32_t kRunCommand = 0;
+constexpr std::uint32_t kGetOutputs = 3;
 constexpr std::uint32_t kGetTree = 4;
 constexpr int kAnswerWaitMs = 500;  // sway answers at once; a hung compositor must not hang us
 const char kMagic[] = "i3-ipc";
@@ -123,6 +125,18 @@ bool Find(const QJsonObject& node, const QString& title, QRect output, Placed& f
     return false;
 }
 
+// The container of an X11 window, by the window's id.
+std::optional<long long> X11Container(const QJsonObject& node, qint64 window) {
+    if (node.value(QLatin1String("window")).toInteger(-1) == window)
+        return node.value(QLatin1String("id")).toInteger();
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue& child : node.value(QLatin1String(children)).toArray()) {
+            if (auto found = X11Container(child.toObject(), window)) return found;
+        }
+    }
+    return std::nullopt;
+}
+
 constexpr int kMapPollMs = 50;
 constexpr int kMapPolls = 40;  // two seconds for sway to show a window, then no more tries
 
@@ -185,6 +199,34 @@ void PlaceBeside(QWidget& window, QWidget& owner) {
             Move(placed->id, *at);
         }
         return true;
+    });
+}
+
+void FillOutput(QWidget& window, QRect output) {
+    if (ThisDesktop() != Desktop::Xwayland || qEnvironmentVariableIsEmpty("SWAYSOCK")) return;
+    const auto x11Window = static_cast<qint64>(window.winId());
+    Poll(window, [x11Window, output] {
+        Socket sway;
+        const QJsonDocument tree = QJsonDocument::fromJson(sway.Ask(kGetTree, {}));
+        const std::optional<long long> container =
+            tree.isObject() ? X11Container(tree.object(), x11Window) : std::nullopt;
+        if (!container) return false;
+        const QJsonDocument outputs = QJsonDocument::fromJson(sway.Ask(kGetOutputs, {}));
+        for (const QJsonValue& value : outputs.array()) {
+            const QJsonObject o = value.toObject();
+            if (!o.value(QLatin1String("active")).toBool() ||
+                RectOf(o.value(QLatin1String("rect"))) != output) {
+                continue;
+            }
+            const QString command = QStringLiteral(
+                                        "[con_id=%1] fullscreen disable, move container to "
+                                        "output \"%2\", fullscreen enable")
+                                        .arg(*container)
+                                        .arg(o.value(QLatin1String("name")).toString());
+            sway.Ask(kRunCommand, command.toUtf8());
+            return true;
+        }
+        return true;  // no output there: nothing sway could do
     });
 }
 

@@ -7,6 +7,8 @@
 # Each check is reported on its own line; those known to fail on the current code are listed in
 # EXPECTED_TO_FAIL below, the one place to change once they pass (a listed check that passes is
 # reported, and does not fail the test: some of them pass now and then by luck).
+# With WAYLAND_SCREENS_AS_X11=1 the program runs as an X11 client through Xwayland instead, where
+# sway opens its windows on the focused screen unless they are moved.
 set -euo pipefail
 EXPECTED_TO_FAIL=""
 program=$1
@@ -98,7 +100,11 @@ for edge in "1 $p_x $p_y 1 0 $PRIMARY_COLOR" "2 $s_x $s_y 1 0 $SECOND_COLOR" \
 done
 
 start_program() {
-    wl_background pigmik env QT_QPA_PLATFORM=wayland "$work/pigmik"
+    if [ -n "${WAYLAND_SCREENS_AS_X11:-}" ]; then
+        wl_background pigmik env QT_QPA_PLATFORM=xcb DISPLAY="$WL_XDISPLAY" "$work/pigmik"
+    else
+        wl_background pigmik env QT_QPA_PLATFORM=wayland "$work/pigmik"
+    fi
     wait_for 30 "the main window" window_rect "Пигмик ver. 5.1" || fail "no main window"
     wait_for 10 "the preview" window_rect "Образец текста" || fail "no preview window"
 }
