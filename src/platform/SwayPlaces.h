@@ -1,6 +1,6 @@
 // Пигмик — where sway has put this program's floating windows, and moving them: through sway's
-// own IPC socket (SWAYSOCK), the one way sway gives a program to place its windows under it,
-// natively or through Xwayland. Everywhere else these do nothing.
+// own IPC socket (SWAYSOCK), the one way sway gives a program to place its windows on native
+// Wayland, or to put an X11 client's window on another screen. Everywhere else these do nothing.
 #pragma once
 
 #include <QPoint>
@@ -37,10 +37,10 @@ void PutBack(QWidget& window, QPoint topLeft);
 // Once sway shows both (`window` just shown), moves `window` beside `owner`, clear of it.
 void PlaceBeside(QWidget& window, QWidget& owner);
 
-// An X11 client's window (Xwayland) that asks for full screen is opened by sway on the focused
-// output, and not full screen: once sway shows `window`, moves it to the output at `output` (in
-// the desktop's coordinates) and makes it full screen there. Does nothing for a native client,
-// whose request names its output.
+// sway opens an X11 client's window (Xwayland) on the focused output, wherever it asks to be:
+// once sway shows `window`, moves it to the output at `output` (in the desktop's coordinates)
+// and makes it full screen there. Does nothing elsewhere: a native client's request for full
+// screen names its output.
 void FillOutput(QWidget& window, QRect output);
 
 }  // namespace sway_places
