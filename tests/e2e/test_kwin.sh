@@ -51,6 +51,7 @@ for attempt in 1 2 3; do
     [ "$attempt" = 3 ] && { echo "KWin gives the harness no input"; exit 1; }
     echo "KWin gave the harness no input; the session starts anew"
     bash "$HERE/stop-session.sh" "$S" >/dev/null 2>&1 || true
+    rm -rf "$S"  # the new session makes its folder afresh
 done
 echo "session up in $((SECONDS - started)) s"
 kde() { # kde PYTHON-EXPRESSION (k is the backend)
