@@ -6,29 +6,13 @@
 # Usage: a11y_client.py URL_LOG  (the file the stand-in browser writes the opened addresses to)
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_client import application, check, failures, key, pump, wait_for
 
 url_log = sys.argv[1]
-failures = []
 events = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-
-
-def pump(seconds=0.2):
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while time.time() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.01)
 
 
 def on_event(event):
@@ -44,24 +28,6 @@ def on_event(event):
 
 for kind in ("object:state-changed:focused", "object:property-change:accessible-description"):
     pyatspi.Registry.registerEventListener(on_event, kind)
-
-
-def wait_for(predicate, seconds=5.0):
-    end = time.time() + seconds
-    while time.time() < end:
-        pump(0.05)
-        found = predicate()
-        if found:
-            return found
-    return None
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.name == "pigmik":
-            return app
-    return None
 
 
 app = wait_for(application, 20)
@@ -92,12 +58,6 @@ def find(role, name=None, prefix=None, within=None):
         except Exception:
             continue
     return None
-
-
-def key(*names):
-    for name in names:
-        subprocess.run(["xdotool", "key", name], check=True)
-        pump(0.15)
 
 
 def last_focus(since):

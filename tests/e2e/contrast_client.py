@@ -6,29 +6,14 @@
 # second (the next run): the readout is on from the start; F2 turns it off again.
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_client import application, check, failures, pump, wait_for
+from atspi_client import key as press
 
 run, settings, main_window, preview_window = sys.argv[1:5]
-failures = []
 events = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-
-
-def pump(seconds=0.2):
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while time.time() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.01)
 
 
 def on_event(event):
@@ -41,23 +26,6 @@ def on_event(event):
 
 
 pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-description")
-
-
-def wait_for(predicate, seconds=5.0):
-    end = time.time() + seconds
-    while time.time() < end:
-        pump(0.05)
-        found = predicate()
-        if found:
-            return found
-    return None
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "pigmik":
-            return app
-    return None
 
 
 def walk(node):
@@ -78,9 +46,7 @@ def find(name, role=None):
 
 
 def key(*names):
-    for name in names:
-        subprocess.run(["xdotool", "key", name], check=True)
-        pump(0.1)
+    press(*names, pause=0.1)  # brightness steps close together, as a held key gives
 
 
 def luminance(hex6):
