@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "AboutLinks.h"
+#include "ClipboardRequestor.h"
 #include "Form2.h"
 #include "Magnifier.h"
 #include "ScreenCapture.h"
@@ -83,94 +84,6 @@ Form2* LoadedForm2() {
 ColorValue SnapshotAt(const Form2& form2, QPoint device) {
     return FromQColor(form2.Picture1->Image().pixelColor(device));
 }
-
-// Another program on the display that asks for the clipboard the way clipboard managers do, and
-// notes the order in which the answers come.
-class ClipboardReader {
-  public:
-    ClipboardReader() : connection_(xcb_connect(nullptr, nullptr)) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        window_ = xcb_generate_id(connection_);
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK,
-                          &mask);
-        xcb_flush(connection_);
-    }
-    ~ClipboardReader() { xcb_disconnect(connection_); }
-
-    // Asks for the clipboard as `target` into a property of the same name.
-    void Ask(const char* target) {
-        const xcb_atom_t atom = Atom(target);
-        xcb_convert_selection(connection_, window_, Atom("CLIPBOARD"), atom, atom,
-                              XCB_CURRENT_TIME);
-        xcb_flush(connection_);
-    }
-
-    // Takes in what has arrived; large answers come in pieces.
-    void Read() {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            const int type = event->response_type & ~0x80;
-            if (type == XCB_SELECTION_NOTIFY) {
-                const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
-                answered << Name(notify->target);
-                if (notify->property != XCB_ATOM_NONE) Take(notify->property);
-            } else if (type == XCB_PROPERTY_NOTIFY) {
-                const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
-                if (change->state == XCB_PROPERTY_NEW_VALUE && pieces_.contains(change->atom)) {
-                    Take(change->atom);
-                }
-            }
-            free(event);
-        }
-    }
-
-    QStringList answered;            // targets, in the order answered
-    QMap<QString, QByteArray> data;  // each target's data once complete
-    bool Complete(const QString& target) const { return data.contains(target); }
-
-  private:
-    xcb_atom_t Atom(const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, false, strlen(name), name), nullptr);
-        const xcb_atom_t atom = reply->atom;
-        free(reply);
-        return atom;
-    }
-    QString Name(xcb_atom_t atom) {
-        xcb_get_atom_name_reply_t* reply =
-            xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr);
-        const QString name = QString::fromLatin1(xcb_get_atom_name_name(reply),
-                                                 xcb_get_atom_name_name_length(reply));
-        free(reply);
-        return name;
-    }
-    void Take(xcb_atom_t property) {
-        xcb_get_property_reply_t* reply =
-            xcb_get_property_reply(connection_,
-                                   xcb_get_property(connection_, true, window_, property,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 0x7FFFFFF),
-                                   nullptr);
-        const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        const bool incr = reply->type == Atom("INCR");
-        free(reply);
-        xcb_flush(connection_);
-        if (incr) {
-            pieces_[property];
-        } else if (!pieces_.contains(property)) {
-            data[Name(property)] = bytes;
-        } else if (bytes.isEmpty()) {
-            data[Name(property)] = pieces_.take(property);
-        } else {
-            pieces_[property] += bytes;
-        }
-    }
-
-    xcb_connection_t* connection_;
-    xcb_window_t window_ = 0;
-    QMap<xcb_atom_t, QByteArray> pieces_;
-};
 
 // Catches every web address the program hands out, so no real browser ever starts.
 class UrlCatcher : public QObject {
@@ -422,19 +335,19 @@ class CaptureX11Test : public QObject {
         QVERIFY(form2);
         // As a manager does the moment the image arrives; then, still waiting, asks what else
         // the clipboard offers, and the user presses Escape.
-        ClipboardReader reader;
+        ClipboardRequestor reader;
         reader.Ask("image/png");
         reader.Ask("TARGETS");
         QVERIFY(QTest::qWaitFor([&] {
             reader.Read();
-            return reader.Complete("TARGETS");
+            return reader.data.contains(QStringLiteral("TARGETS"));
         }));
         QTest::keyClick(form2, Qt::Key_Escape);
         QVERIFY(f.isVisible());
         QVERIFY(QTest::qWaitFor(
             [&] {
                 reader.Read();
-                return reader.Complete("image/png");
+                return reader.data.contains(QStringLiteral("image/png"));
             },
             30000));
         // The later question was answered first: the program kept answering while the PNG was
@@ -451,7 +364,7 @@ class CaptureX11Test : public QObject {
         QVERIFY(QTest::qWaitFor(
             [&] {
                 reader.Read();
-                return reader.Complete("image/png");
+                return reader.data.contains(QStringLiteral("image/png"));
             },
             30000));
         QCOMPARE(QImage::fromData(reader.data["image/png"], "PNG").size(), shown.size());
